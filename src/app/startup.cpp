@@ -1,0 +1,106 @@
+#include "app/startup.h"
+
+#include "app/frmlogin.h"
+#include "app/frmprincipal.h"
+#include "app/widgetdialogs.h"
+#include "core/conexao.h"
+#include "core/errors.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/signedinuser.h"
+#include "core/sql.h"
+#include "db/demodata.h"
+#include "db/migrations.h"
+#include "db/setup.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+namespace kav {
+
+StartOptions parseStartOptions(const QStringList &arguments)
+{
+    StartOptions options;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--setup"))
+            options.setup = true;
+        else if (argument == QLatin1String("--demo"))
+            options.setup = options.demo = true;
+        else if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            options.help = true;
+        else if (!argument.startsWith(u'-'))
+            continue;  // toolkit arguments such as -platform's value
+        else if (argument != QLatin1String("-platform") && argument != QLatin1String("-style"))
+            options.error = QStringLiteral("opção desconhecida: %1").arg(argument);
+    }
+    return options;
+}
+
+int runSetup(const StartOptions &options)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    try {
+        TConexao conexao(loadInstallationSettings(installationSettingsFiles()));
+        // The same settings files a workstation reads, without opening anything yet.
+        conexao.readSettingsFiles(SettingsFileLocations::standard(), true);
+        const ConnectionSettings settings = conexao.settings();
+
+        createOrUpgradeSchema(conexao);
+        out << "Banco de dados '" << settings.schema << "' na versão " << latestSchemaVersion()
+            << ".\n";
+        const QString passwordFile = joinPath(dataDirectory(), QStringLiteral("admin-senha.txt"));
+        if (const auto password = ensureFirstAdministrator(conexao, passwordFile)) {
+            out << "Primeiro administrador criado. Usuário: ADMIN  Senha: " << *password << "\n"
+                << "(guardada também em " << passwordFile << ", legível só por você)\n";
+        }
+        if (options.demo) {
+            loadDemoData(conexao);
+            out << "Dados de demonstração carregados.\n";
+        }
+        return 0;
+    } catch (const DbError &error) {
+        err << "kavelor: " << error.message() << "\n";
+        return 1;
+    }
+}
+
+int runInteractive()
+{
+    WidgetDialogs dialogs;
+    const InstallationSettings installation =
+        loadInstallationSettings(installationSettingsFiles());
+    SignedInUser user;
+
+    TfrmPincipal *principal = nullptr;
+    TConexao conexao(installation);
+    AppContext context{conexao, dialogs, user, installation};
+
+    principal = new TfrmPincipal(context);
+    guarded(dialogs, [&] {
+        conexao.DataModuleCreate(SettingsFileLocations::standard());
+        // Keep a schema this program manages up to date; leave any other alone.
+        if (conexao.isOpen()) {
+            const Sql sql(conexao);
+            if (isManagedSchema(sql) && schemaVersion(sql) < latestSchemaVersion())
+                migrate(conexao);
+        }
+    });
+    auto *login = new TfrmLogin(context);
+    QObject::connect(login, &TfrmLogin::signedIn, principal, &TfrmPincipal::userSignedIn);
+    QObject::connect(login, &TfrmLogin::terminateRequested, qApp, &QApplication::quit,
+                     Qt::QueuedConnection);
+
+    principal->showMaximized();
+    login->show();
+    login->raise();
+    login->activateWindow();
+
+    const int code = QApplication::exec();
+    delete login;
+    delete principal;
+    return code;
+}
+
+} // namespace kav

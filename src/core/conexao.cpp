@@ -1,0 +1,109 @@
+#include "core/conexao.h"
+
+#include "core/errors.h"
+
+#include <QSqlError>
+#include <QStringList>
+
+namespace kav {
+
+TConexao::TConexao(const InstallationSettings &installation, const QString &connectionName)
+    : m_installation(installation)
+    , m_settings(installation.builtInConnection())
+    , m_name(connectionName)
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+    apply();
+}
+
+TConexao::~TConexao()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void TConexao::setSettings(const ConnectionSettings &settings)
+{
+    m_settings = settings;
+    apply();
+}
+
+void TConexao::apply()
+{
+    m_db.setHostName(m_settings.host);
+    m_db.setDatabaseName(m_settings.schema);
+    m_db.setUserName(m_settings.user);
+    m_db.setPassword(m_settings.password);
+    m_db.setPort(m_settings.port);
+    QStringList options;
+    options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(m_settings.timeoutSeconds);
+    if (m_settings.compression)
+        options << QStringLiteral("CLIENT_COMPRESS");
+    if (!m_settings.socket.isEmpty())
+        options << QStringLiteral("UNIX_SOCKET=%1").arg(m_settings.socket);
+    m_db.setConnectOptions(options.join(u';'));
+}
+
+bool TConexao::isOpen() const
+{
+    return m_db.isOpen();
+}
+
+QString TConexao::messageOf(const QSqlError &error)
+{
+    const QString server = error.databaseText().trimmed();
+    if (!server.isEmpty())
+        return server;
+    const QString driver = error.driverText().trimmed();
+    return driver.isEmpty() ? error.text() : driver;
+}
+
+void TConexao::open()
+{
+    m_db.close();
+    apply();
+    if (!m_db.open())
+        throw DbError(messageOf(m_db.lastError()));
+}
+
+void TConexao::ensureOpen()
+{
+    if (!m_db.isOpen())
+        open();
+}
+
+void TConexao::close()
+{
+    m_db.close();
+}
+
+bool TConexao::readSettingsFiles(const SettingsFileLocations &locations, bool readStationMarker)
+{
+    const auto serverPath = locations.find(QStringLiteral("sys.txt"));
+    if (!serverPath)
+        return false;
+    const ServerFile server = readServerFile(*serverPath);
+    close();
+    m_settings.host = server.host;
+    if (readStationMarker && server.stationMarker)
+        m_settings.password = m_installation.stationPassword;
+    if (const auto schemaPath = locations.find(QStringLiteral("banco.txt")))
+        m_settings.schema = readSchemaFile(*schemaPath);
+    apply();
+    return true;
+}
+
+void TConexao::DataModuleCreate(const SettingsFileLocations &locations)
+{
+    if (readSettingsFiles(locations, true))
+        open();
+}
+
+void TConexao::reopenFromSettingsFiles(const SettingsFileLocations &locations)
+{
+    if (readSettingsFiles(locations, false))
+        open();
+}
+
+} // namespace kav

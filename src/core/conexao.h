@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/settings.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace kav {
+
+// The one connection of the program. Every query, list and live table of every screen runs on
+// it; nothing opens a second one.
+class TConexao
+{
+public:
+    explicit TConexao(const InstallationSettings &installation,
+                      const QString &connectionName = QStringLiteral("kavelor"));
+    ~TConexao();
+    TConexao(const TConexao &) = delete;
+    TConexao &operator=(const TConexao &) = delete;
+
+    // Start-up: reads sys.txt (host and station marker) and banco.txt (schema), then opens.
+    // Without sys.txt in either place nothing is read and nothing is opened. Throws DbError.
+    void DataModuleCreate(const SettingsFileLocations &locations);
+    // The login window's second reading: the same without the station marker, so the
+    // password chosen at start-up stays. Throws DbError.
+    void reopenFromSettingsFiles(const SettingsFileLocations &locations);
+
+    // Reads sys.txt and banco.txt into the settings in force (closing the connection), without
+    // opening it. False, and nothing changed, when there is no sys.txt in either place.
+    bool readSettingsFiles(const SettingsFileLocations &locations, bool readStationMarker);
+
+    const ConnectionSettings &settings() const { return m_settings; }
+    void setSettings(const ConnectionSettings &settings);
+    const InstallationSettings &installation() const { return m_installation; }
+
+    bool isOpen() const;
+    // Opens with the settings in force; throws DbError with the server's message.
+    void open();
+    // Opens when closed: every statement goes through here first.
+    void ensureOpen();
+    void close();
+    QSqlDatabase &database() { return m_db; }
+    QString connectionName() const { return m_name; }
+
+    // The message of the driver's last error, preferring the server's own text.
+    static QString messageOf(const class QSqlError &error);
+
+private:
+    void apply();
+
+    InstallationSettings m_installation;
+    ConnectionSettings m_settings;
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+} // namespace kav

@@ -1,0 +1,214 @@
+#include "app/frmlogin.h"
+#include "app/frmprincipal.h"
+#include "core/login.h"
+#include "core/passwords.h"
+#include "core/sql.h"
+#include "support/testdatabase.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace kav;
+using namespace kav::test;
+
+namespace {
+
+qint64 addUser(const Sql &sql, const QString &login, const QString &senha,
+               const QVariant &status = QStringLiteral("S"))
+{
+    return sql.insert(QStringLiteral("insert into cadusuario (login, senha, perfil, status, codfunc) "
+                                     "values (?, ?, '1', ?, 7)"),
+                      {login, senha, status});
+}
+
+} // namespace
+
+// The sign-in window driven with the keyboard over a real users table.
+class TestLogin : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<TfrmLogin> login;
+
+    void openWindow()
+    {
+        login = std::make_unique<TfrmLogin>(env->context());
+        login->show();
+        QVERIFY(QTest::qWaitForWindowActive(login.get()));
+        QTRY_VERIFY(login->ValorNome()->hasFocus());
+    }
+    void type(const QString &name, const QString &password)
+    {
+        QTest::keyClicks(login->ValorNome(), name);
+        QTest::keyClick(login->ValorNome(), Qt::Key_Tab);
+        QTest::keyClicks(login->ValorSenha(), password);
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        openWindow();
+    }
+    void cleanup()
+    {
+        login.reset();
+        env.reset();
+    }
+
+    void fieldsForceCaseAndLength()
+    {
+        type(QStringLiteral("joao da silva sauro"), QStringLiteral("SeNhA123"));
+        QCOMPARE(login->ValorNome()->text(), QStringLiteral("JOAO DA SILVA S"));
+        QCOMPARE(login->ValorSenha()->text(), QStringLiteral("senha12"));
+        QCOMPARE(login->ValorSenha()->echoMode(), QLineEdit::Password);
+    }
+
+    void emptyFieldMessageOnceAndNothingQueried_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("empty password, Tab") << "ADMIN" << "" << false;
+        QTest::newRow("empty password, Enter") << "ADMIN" << "" << true;
+        QTest::newRow("empty name, Enter") << "" << "abc" << true;
+    }
+    void emptyFieldMessageOnceAndNothingQueried()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, byEnter);
+        env->conexao->close();  // any query would open it again
+        type(name, password);
+        QTest::keyClick(login->ValorSenha(), byEnter ? Qt::Key_Return : Qt::Key_Tab);
+        QCOMPARE(env->dialogs.texts(), QStringList{loginText::fillAll});
+        QCOMPARE(env->dialogs.messages.first().title, QStringLiteral("Erro de login"));
+        QVERIFY(!env->conexao->isOpen());
+        QVERIFY(login->isVisible());
+    }
+
+    void wrongCredentialsShownOnceWindowStays()
+    {
+        addUser(Sql(*env->conexao), QStringLiteral("MARIA"), hashPassword(QStringLiteral("certa")));
+        type(QStringLiteral("MARIA"), QStringLiteral("errada"));
+        QTest::keyClick(login->ValorSenha(), Qt::Key_Return);
+        QCOMPARE(env->dialogs.texts(), QStringList{loginText::wrong});
+        QCOMPARE(env->dialogs.messages.first().title, QStringLiteral("Erro de login"));
+        QVERIFY(login->isVisible());
+        QCOMPARE(login->ValorNome()->text(), QStringLiteral("MARIA"));
+        QCOMPARE(login->ValorSenha()->text(), QStringLiteral("errada"));
+        QVERIFY(!env->user.isSignedIn());
+    }
+
+    void successFillsTheUserAndEnablesTheMainWindow()
+    {
+        const Sql sql(*env->conexao);
+        const qint64 code = addUser(sql, QStringLiteral("MARIA"), hashPassword(QStringLiteral("certa")));
+        TfrmPincipal principal(env->context());
+        QVERIFY(!principal.isEnabled());
+        connect(login.get(), &TfrmLogin::signedIn, &principal, &TfrmPincipal::userSignedIn);
+        QSignalSpy signedIn(login.get(), &TfrmLogin::signedIn);
+
+        type(QStringLiteral("maria"), QStringLiteral("CERTA"));
+        QTest::keyClick(login->ValorSenha(), Qt::Key_Return);
+        QVERIFY(env->dialogs.messages.isEmpty());
+        QCOMPARE(signedIn.count(), 1);
+        QCOMPARE(env->user.code, QString::number(code));
+        QCOMPARE(env->user.login, QStringLiteral("MARIA"));
+        QCOMPARE(env->user.profile, QStringLiteral("1"));
+        QCOMPARE(env->user.row.value("codfunc").toInt(), 7);
+        QVERIFY(!login->isVisible());
+        QVERIFY(principal.isEnabled());
+    }
+
+    // Passwords written by the users registry of older software: plain text in capitals.
+    void legacyPlainPasswordSignsInAndIsHashed()
+    {
+        const Sql sql(*env->conexao);
+        const qint64 code = addUser(sql, QStringLiteral("JOSE"), QStringLiteral("ABC123"));
+        type(QStringLiteral("JOSE"), QStringLiteral("abc123"));
+        QTest::keyClick(login->ValorSenha(), Qt::Key_Tab);
+        QVERIFY(env->dialogs.messages.isEmpty());
+        QVERIFY(env->user.isSignedIn());
+        const QString stored =
+            sql.scalar(QStringLiteral("select senha from cadusuario where codusur=?"), {code}).toString();
+        QVERIFY(isPasswordHash(stored));
+        QVERIFY(passwordMatches(stored, QStringLiteral("abc123")));
+        QVERIFY(passwordMatches(stored, QStringLiteral("ABC123")));
+    }
+
+    void inactiveUserRefused_data()
+    {
+        QTest::addColumn<QVariant>("status");
+        QTest::addColumn<bool>("admitted");
+        QTest::newRow("N") << QVariant(QStringLiteral("N")) << false;
+        QTest::newRow("S") << QVariant(QStringLiteral("S")) << true;
+        QTest::newRow("null") << QVariant(QMetaType(QMetaType::QString)) << true;
+    }
+    void inactiveUserRefused()
+    {
+        QFETCH(QVariant, status);
+        QFETCH(bool, admitted);
+        addUser(Sql(*env->conexao), QStringLiteral("ANA"), hashPassword(QStringLiteral("x1")), status);
+        type(QStringLiteral("ANA"), QStringLiteral("x1"));
+        QTest::keyClick(login->ValorSenha(), Qt::Key_Return);
+        QCOMPARE(env->user.isSignedIn(), admitted);
+        QCOMPARE(env->dialogs.texts(),
+                 admitted ? QStringList() : QStringList{loginText::inactive});
+    }
+
+    void quotesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("admitted");
+        QTest::newRow("quote trick in the password") << "MARIA" << "' or '1" << false;
+        QTest::newRow("quote trick in the name") << "X' OR '1'='1" << "certa" << false;
+        QTest::newRow("comment trick in the name") << "MARIA'-- " << "x" << false;
+        QTest::newRow("a real name with a quote") << "D'ARC" << "j'a" << true;
+    }
+    void quotesChangeNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, admitted);
+        const Sql sql(*env->conexao);
+        addUser(sql, QStringLiteral("MARIA"), hashPassword(QStringLiteral("certa")));
+        addUser(sql, QStringLiteral("D'ARC"), QStringLiteral("J'A"));
+        type(name, password);
+        QTest::keyClick(login->ValorSenha(), Qt::Key_Return);
+        QCOMPARE(env->user.isSignedIn(), admitted);
+        if (admitted)
+            QCOMPARE(env->user.login, QStringLiteral("D'ARC"));
+        else
+            QCOMPARE(env->dialogs.texts(), QStringList{loginText::wrong});
+    }
+
+    void escapeEndsTheProgram()
+    {
+        QSignalSpy terminate(login.get(), &TfrmLogin::terminateRequested);
+        type(QStringLiteral("ADMIN"), QStringLiteral("abc"));
+        QTest::keyClick(login->ValorNome(), Qt::Key_Escape);
+        QCOMPARE(terminate.count(), 1);
+        QVERIFY(env->dialogs.messages.isEmpty());
+    }
+
+    void missingColumnOfTheUserRowIsAnError()
+    {
+        const Sql sql(*env->conexao);
+        addUser(sql, QStringLiteral("MARIA"), hashPassword(QStringLiteral("certa")));
+        sql.exec(QStringLiteral("alter table cadusuario drop column ExcluiPedido"));
+        type(QStringLiteral("MARIA"), QStringLiteral("certa"));
+        QTest::keyClick(login->ValorSenha(), Qt::Key_Return);
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        QCOMPARE(env->dialogs.messages.first().title, Dialogs::errorBoxTitle());
+        QVERIFY(env->dialogs.messages.first().text.contains(QLatin1String("ExcluiPedido")));
+        QVERIFY(!env->user.isSignedIn());
+        QVERIFY(login->isVisible());
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
