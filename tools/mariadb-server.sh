@@ -56,7 +56,7 @@ start)
     user_opt=()
     [ "$(id -u)" = 0 ] && user_opt=(--user=root)
     rm -f "$sock"
-    nohup "$(find_bin mariadbd mysqld)" --no-defaults --datadir="$dir/data" --socket="$sock" \
+    setsid nohup "$(find_bin mariadbd mysqld)" --no-defaults --datadir="$dir/data" --socket="$sock" \
         --pid-file="$pidfile" --skip-networking --log-error="$dir/error.log" \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
         --lower-case-table-names=1 --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 \

@@ -14,6 +14,7 @@
 #include "db/setup.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTextStream>
 
 namespace kav {
@@ -92,6 +93,9 @@ int runInteractive()
     QObject::connect(login, &TfrmLogin::terminateRequested, qApp, &QApplication::quit,
                      Qt::QueuedConnection);
 
+    // Maximised; the geometry also covers desktops without a window manager.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        principal->setGeometry(screen->availableGeometry());
     principal->showMaximized();
     login->show();
     login->raise();

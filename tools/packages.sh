@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a command needs when any is missing. Sourced by run.sh and test.sh.
+
+KAVELOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-mysql
+    libsodium-dev libquazip1-qt6-dev libgl-dev)
+# The server binaries only: mariadb-server would also install and start a system service.
+KAVELOR_SERVER_PACKAGES=(mariadb-server-core mariadb-client)
+KAVELOR_TEST_PACKAGES=(poppler-utils python3-openpyxl xvfb xauth imagemagick fonts-dejavu-core)
+
+ensure_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Instalando pacotes: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" = 0 ] || sudo=(sudo)
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+}
+
+build_kavelor() {
+    local dir=$1
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$dir"
+}
