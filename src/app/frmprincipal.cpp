@@ -1,13 +1,21 @@
 #include "app/frmprincipal.h"
 
+#include "app/ribbon.h"
+#include "app/screencatalog.h"
+#include "core/accessrights.h"
+#include "core/dialogs.h"
+#include "core/errors.h"
 #include "core/signedinuser.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace kav {
 
@@ -20,6 +28,17 @@ TfrmPincipal::TfrmPincipal(AppContext context, QWidget *parent)
     setObjectName(QStringLiteral("TfrmPincipal"));
     setWindowTitle(QStringLiteral("Kavelor"));
 
+    m_ribbon = new Ribbon(this);
+    for (const RibbonEntry &entry : ribbonLayout()) {
+        // A button shows only once its screen exists.
+        if (!screenKind(entry.className))
+            continue;
+        QToolButton *button = m_ribbon->addButton(entry.tab, entry.group, entry.caption,
+                                                  Ribbon::tileIcon(entry.symbol, entry.color));
+        const QString className = entry.className;
+        connect(button, &QToolButton::clicked, this, [this, className] { openScreen(className); });
+    }
+
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("controledepagina"));
     m_area->setViewMode(QMdiArea::TabbedView);
@@ -27,13 +46,66 @@ TfrmPincipal::TfrmPincipal(AppContext context, QWidget *parent)
     m_area->setTabsMovable(true);
     m_area->setDocumentMode(true);
     m_area->setBackground(QColor(0xdf, 0xe8, 0xf3));
-    setCentralWidget(m_area);
+    if (auto *tabs = m_area->findChild<QTabBar *>())
+        tabs->setFixedHeight(27);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_ribbon);
+    layout->addWidget(m_area, 1);
+    setCentralWidget(central);
 
     m_userLabel = new QLabel(this);
     statusBar()->addPermanentWidget(m_userLabel);
 
     setEnabled(false);
     hide();
+}
+
+QWidget *TfrmPincipal::openedScreen(const QString &className) const
+{
+    const QPointer<QMdiSubWindow> window = m_opened.value(className);
+    return window ? window->widget() : nullptr;
+}
+
+QWidget *TfrmPincipal::openScreen(const QString &className)
+{
+    const ScreenKind *kind = screenKind(className);
+    if (!kind)
+        return nullptr;
+    if (QPointer<QMdiSubWindow> window = m_opened.value(className)) {
+        if (kind->raiseWhenOpen) {
+            m_area->setActiveSubWindow(window);
+            window->showMaximized();
+        }
+        return window->widget();
+    }
+
+    std::optional<QString> refusal;
+    if (!guarded(m_context.dialogs, [&] {
+            refusal = refusalForScreen(m_context.conexao, m_context.user, kind->actionName,
+                                       kind->administratorsOnly);
+        }))
+        return nullptr;
+    if (refusal) {
+        m_context.dialogs.message(accessText::title, *refusal, Dialogs::Icon::Warning,
+                                  Dialogs::Ok);
+        return nullptr;
+    }
+
+    QWidget *screen = kind->create(m_context);
+    screen->setWindowTitle(kind->caption);
+    QMdiSubWindow *window = m_area->addSubWindow(screen);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(kind->caption);
+    // The screen closing itself (its Fechar button) takes its tab with it.
+    connect(screen, &QObject::destroyed, window, [window] { window->close(); });
+    m_opened.insert(className, window);
+    window->showMaximized();
+    m_area->setActiveSubWindow(window);
+    return screen;
 }
 
 void TfrmPincipal::userSignedIn()

@@ -6,6 +6,7 @@
 #include "core/conexao.h"
 #include "core/errors.h"
 #include "core/paths.h"
+#include "core/programlauncher.h"
 #include "core/settings.h"
 #include "core/signedinuser.h"
 #include "core/sql.h"
@@ -73,10 +74,11 @@ int runInteractive()
     const InstallationSettings installation =
         loadInstallationSettings(installationSettingsFiles());
     SignedInUser user;
+    SystemLauncher launcher;
 
     TfrmPincipal *principal = nullptr;
     TConexao conexao(installation);
-    AppContext context{conexao, dialogs, user, installation};
+    AppContext context{conexao, dialogs, user, installation, launcher};
 
     principal = new TfrmPincipal(context);
     guarded(dialogs, [&] {

@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(env.dialogs.messages.at(0).title, Dialogs::errorBoxTitle());
         QVERIFY(env.dialogs.messages.at(0).text.contains(QLatin1String("esquema_que_nao_existe")));
 
-        AppContext context{conexao, env.dialogs, env.user, env.installation};
+        AppContext context{conexao, env.dialogs, env.user, env.installation, env.launcher};
         TfrmLogin login(context);
         QCOMPARE(env.dialogs.messages.size(), 2);
         QVERIFY(env.dialogs.messages.at(1).text.contains(QLatin1String("esquema_que_nao_existe")));

@@ -2,6 +2,7 @@
 
 #include "core/appcontext.h"
 #include "core/conexao.h"
+#include "core/programlauncher.h"
 #include "core/settings.h"
 #include "core/signedinuser.h"
 #include "support/scripteddialogs.h"
@@ -20,6 +21,28 @@ QString testSchemaName();
 // Points the connection at a new, empty schema with every migration applied.
 void freshSchema(TConexao &conexao, const QString &schema = testSchemaName());
 
+// Starts nothing; remembers what it was asked to start.
+class RecordingLauncher : public ProgramLauncher
+{
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        started << (QStringList{program} + arguments).join(u' ');
+        return startsSucceed;
+    }
+    bool openWithDesktop(const QString &file) override
+    {
+        opened << file;
+        return startsSucceed;
+    }
+    bool isInstalled(const QString &program) const override { return installed.contains(program); }
+
+    QStringList installed;
+    QStringList started;
+    QStringList opened;
+    bool startsSucceed = true;
+};
+
 // Everything a screen needs, over a fresh schema and scripted dialogs.
 struct TestEnvironment
 {
@@ -30,8 +53,9 @@ struct TestEnvironment
     std::unique_ptr<TConexao> conexao;
     ScriptedDialogs dialogs;
     SignedInUser user;
+    RecordingLauncher launcher;
 
-    AppContext context() { return {*conexao, dialogs, user, installation}; }
+    AppContext context() { return {*conexao, dialogs, user, installation, launcher}; }
     // Signs in a user of profile 1 directly, as the sign-in would.
     void signInAdministrator();
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace kav {
+
+class LiveTable;
+
+// Binds edits to the columns of a live table's current row: they show the row when it moves,
+// and what the user types goes into the row while it is being inserted or edited.
+class FieldBinder : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind { Text, Integer, Money, Date };
+
+    explicit FieldBinder(LiveTable &table, QObject *parent = nullptr);
+
+    void bind(QLineEdit *edit, const QString &column, Kind kind = Kind::Text);
+    void bind(QPlainTextEdit *edit, const QString &column);
+    void bind(QDateEdit *edit, const QString &column);
+    // A check box stores S when ticked and N when not.
+    void bind(QCheckBox *box, const QString &column);
+    // A radio group stores the text given for the button's id.
+    void bind(QButtonGroup *group, const QString &column, const QMap<int, QString> &stored);
+    // A drop-down stores the item data of the chosen entry.
+    void bind(QComboBox *box, const QString &column);
+    // Shown only.
+    void bind(QLabel *label, const QString &column, Kind kind = Kind::Text);
+
+    // Shows the current row in every bound widget.
+    void load();
+
+    // Text as a masked edit holds it, or nothing when no character was typed in the mask.
+    static QVariant maskedValue(const QLineEdit *edit);
+
+signals:
+    // A bound widget changed its column because the user typed.
+    void edited(const QString &column);
+
+private:
+    void write(const QString &column, const QVariant &value);
+
+    LiveTable &m_table;
+    QList<std::function<void()>> m_loaders;
+    bool m_loading = false;
+};
+
+} // namespace kav

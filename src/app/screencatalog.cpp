@@ -1,0 +1,56 @@
+#include "app/screencatalog.h"
+
+#include "registries/frmcadbancos.h"
+#include "registries/frmcadusuario.h"
+
+namespace kav {
+
+const QList<RibbonEntry> &ribbonLayout()
+{
+    static const QColor blue(0x2f, 0x6d, 0xb5);
+    static const QColor green(0x3c, 0x8d, 0x4f);
+    static const QColor orange(0xd9, 0x7a, 0x1e);
+    static const QColor purple(0x7a, 0x4f, 0xa8);
+    static const QColor teal(0x1f, 0x8a, 0x8a);
+    static const QList<RibbonEntry> entries = {
+        {"Cadastros", "Empresa", "Empresa", "TfrmCadastroEmpresa", QChar(0x2302), blue},
+        {"Cadastros", "Empresa", "Representante", "TfrmCadFunc", QChar(0x263A), blue},
+        {"Cadastros", "Empresa", "Usuários", "TfrmCadUsuario", QChar(0x263B), blue},
+        {"Cadastros", "Empresa", "Veículos", "TfrmCadVeiculos", QChar(0x2699), blue},
+        {"Cadastros", "Empresa", "Rotas", "TfrmCadRotas", QChar(0x2691), blue},
+        {"Cadastros", "Empresa", "Bancos", "TfrmCadBancos", QChar(0x0024), blue},
+        {"Cadastros", "Produtos", "Produtos", "TfrmCadProdutos", QChar(0x273F), green},
+        {"Cadastros", "Cadastros Gerenciais", "Clientes", "TfrmCadClientes", QChar(0x260E), teal},
+        {"Operações", "Kits", "Montagem de kits", "TfrmMotaKits", QChar(0x25A6), orange},
+        {"Operações", "Kits", "Montagem de Blocos", "TfrmMontaBlocos", QChar(0x25A3), orange},
+        {"Operações", "Kits", "Prestação de Contas", "TfrmPrestaContasDireto", QChar(0x2713), orange},
+        {"Operações", "Kits", "Promoções", "TfrmPromocoes", QChar(0x2605), orange},
+        {"Relatórios", "Relatórios", "Vendas por Rotas", "TfrmRelRotas", QChar(0x2261), purple},
+        {"Relatórios", "Relatórios", "Vendas por Representante", "TfrmVendaRepresentante",
+         QChar(0x2637), purple},
+        {"Relatórios", "Relatórios", "Relação de Clientes", "TfrmRelClientes", QChar(0x2709), purple},
+    };
+    return entries;
+}
+
+const QList<ScreenKind> &screenKinds()
+{
+    static const QList<ScreenKind> kinds = {
+        {"TfrmCadUsuario", "Cadastro de Usuários", "CadUsuario", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmCadUsuario(c); }},
+        {"TfrmCadBancos", "Cadastro de Bancos", "", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmCadBancos(c); }},
+    };
+    return kinds;
+}
+
+const ScreenKind *screenKind(const QString &className)
+{
+    for (const ScreenKind &kind : screenKinds()) {
+        if (kind.className == className)
+            return &kind;
+    }
+    return nullptr;
+}
+
+} // namespace kav
