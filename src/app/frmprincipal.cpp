@@ -46,8 +46,10 @@ TfrmPincipal::TfrmPincipal(AppContext context, QWidget *parent)
     m_area->setTabsMovable(true);
     m_area->setDocumentMode(true);
     m_area->setBackground(QColor(0xdf, 0xe8, 0xf3));
-    if (auto *tabs = m_area->findChild<QTabBar *>())
-        tabs->setFixedHeight(27);
+    if (auto *tabs = m_area->findChild<QTabBar *>()) {
+        tabs->setExpanding(false);
+        tabs->setElideMode(Qt::ElideNone);
+    }
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -64,6 +66,12 @@ TfrmPincipal::TfrmPincipal(AppContext context, QWidget *parent)
     hide();
 }
 
+TfrmPincipal::~TfrmPincipal()
+{
+    // The screens go first, while the references they clear still exist.
+    delete m_area;
+}
+
 QWidget *TfrmPincipal::openedScreen(const QString &className) const
 {
     const QPointer<QMdiSubWindow> window = m_opened.value(className);
@@ -73,8 +81,13 @@ QWidget *TfrmPincipal::openedScreen(const QString &className) const
 QWidget *TfrmPincipal::openScreen(const QString &className)
 {
     const ScreenKind *kind = screenKind(className);
-    if (!kind)
-        return nullptr;
+    return kind ? openScreen(*kind) : nullptr;
+}
+
+QWidget *TfrmPincipal::openScreen(const ScreenKind &screenKind)
+{
+    const ScreenKind *kind = &screenKind;
+    const QString &className = kind->className;
     if (QPointer<QMdiSubWindow> window = m_opened.value(className)) {
         if (kind->raiseWhenOpen) {
             m_area->setActiveSubWindow(window);
@@ -101,7 +114,11 @@ QWidget *TfrmPincipal::openScreen(const QString &className)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(kind->caption);
     // The screen closing itself (its Fechar button) takes its tab with it.
-    connect(screen, &QObject::destroyed, window, [window] { window->close(); });
+    connect(screen, &QObject::destroyed, this, [this, className, window = QPointer(window)] {
+        m_opened.remove(className);
+        if (window)
+            window->close();
+    });
     m_opened.insert(className, window);
     window->showMaximized();
     m_area->setActiveSubWindow(window);

@@ -21,6 +21,7 @@ class TfrmPincipal : public QMainWindow
     Q_OBJECT
 public:
     explicit TfrmPincipal(AppContext context, QWidget *parent = nullptr);
+    ~TfrmPincipal() override;
 
     QMdiArea *controledepagina() const { return m_area; }
     Ribbon *ribbon() const { return m_ribbon; }
@@ -28,6 +29,7 @@ public:
     // Opens the screen of that kind, or brings the open one forward. Returns the screen, or
     // nothing when the user may not open it.
     QWidget *openScreen(const QString &className);
+    QWidget *openScreen(const struct ScreenKind &kind);
     // The open screen of that kind, if any.
     QWidget *openedScreen(const QString &className) const;
 

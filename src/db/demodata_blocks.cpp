@@ -52,20 +52,20 @@ const std::vector<BlockRow> &blockRows()
 {
     static const std::vector<BlockRow> rows = {
         {"SERRA DA IBIAPABA - VIAGEM 27", 0, 0, 0, -58, -55, -41, true, 1186,
-         {{0, 3, 3}, {1, 3, 3}, {2, 2, 2}},
+         {{1, 3, 3}, {2, 2, 2}, {0, 3, 3}},
          {{"COMBUSTÍVEL", 32000, "NF 18.532", false},
-          {"HOSPEDAGEM POUSADA SERRA VERDE", 36000, "RECIBO 112", false},
+          {"HOSPEDAGEM POUSADA SERRA VERDE", 24000, "RECIBO 112", false},
           {"ALIMENTAÇÃO", 21450, "", false},
           {"LAVAGEM DO VEÍCULO", 3500, "", true}},
          {1, 5}, 4500, 1},
         {"VALE DO ITAPECURU - VIAGEM 9", 3, 1, 1, -33, -30, -18, true, 974,
-         {{3, 3, 3}, {4, 2, 2}},
+         {{4, 2, 2}, {3, 3, 3}},
          {{"COMBUSTÍVEL", 26000, "CUPOM 77.120", false},
           {"HOSPEDAGEM HOTEL CAXIENSE", 18000, "RECIBO 45", false},
           {"ALIMENTAÇÃO", 9680, "", false}},
          {2}, 4500, 0},
         {"TERESINA E TIMON - VIAGEM 31", 2, 2, 1, -9, -6, 8, false, 0,
-         {{5, 2, 2}, {6, 3, 2}},
+         {{6, 3, 2}, {5, 2, 2}},
          {},
          {}, 0, 0},
     };
@@ -161,9 +161,10 @@ public:
         if (row.settled) {
             writeEntries(row);
             odometers[std::size_t(row.vehicle)] = kmStart + row.kilometresDriven;
-            c.sql.execute(QStringLiteral("update cadveiculo set kilometragem = ? where codveiculo = ?"),
-                          {odometers[std::size_t(row.vehicle)],
-                           people.vehicles[std::size_t(row.vehicle)].code});
+            c.sql.execute(
+                QStringLiteral("update cadveiculo set kilometragem = ? where codveiculo = ?"),
+                {odometers[std::size_t(row.vehicle)],
+                 people.vehicles[std::size_t(row.vehicle)].code});
         }
         writeTotals(row, kmStart);
     }
@@ -186,8 +187,8 @@ private:
                                        {"codkit", kit.code},
                                        {"descricao", kit.description}});
         // The kit list shows where each kit went.
-        c.sql.execute(QStringLiteral("update kits set codbloco = ?, codrevendedor = ?, dtsaida = ?, "
-                                     "dtvolta = ? where codkit = ?"),
+        c.sql.execute(QStringLiteral("update kits set codbloco = ?, codrevendedor = ?, "
+                                     "dtsaida = ?, dtvolta = ? where codkit = ?"),
                       {block, representative, departure,
                        row.settled ? QVariant(comeback) : QVariant(), kit.code});
         totals.kits += total;
@@ -225,7 +226,7 @@ private:
             c, "clientekit",
             {{"codbloco", block},
              {"codkitbloco", kitInBlock},
-             {"codkit", kit.code},
+             {"codkit", kit.code},   // the kit itself: the settlement screens join it to kits
              {"codcli", client},
              {"codrepresentante", representative},
              {"vlkit", money(kit.value())},
@@ -296,7 +297,7 @@ private:
         int chequeNumber = 850112 + int(block) * 37;
         for (const int position : row.paidByCheque) {
             const ClientKitResult &paying = clientKits[std::size_t(position)];
-            const Bank &bank = people.banks[std::size_t(position) % people.banks.size()];
+            const Bank &bank = people.banks[std::size_t(chequeNumber) % people.banks.size()];
             const QString client = c.sql.scalar(QStringLiteral("select cliente from cadcliente "
                                                                "where codcli = ?"),
                                                 {paying.client})
@@ -349,7 +350,8 @@ private:
     }
 
     // The totals the block screen keeps in the block row, and on a settled trip the values
-    // typed at settlement.
+    // typed at settlement. The sales reports add up vltotal, so a settled trip's total is
+    // what it sold; a trip still on the road has none yet.
     void writeTotals(const BlockRow &row, double kmStart)
     {
         c.sql.execute(QStringLiteral("update cadbloco set qtkits = ?, vlkits = ?, vlvendido = ?, "
@@ -358,15 +360,16 @@ private:
                        money(totals.returned), money(totals.expenses), block});
         if (!row.settled)
             return;
+        const Route &route = people.routes[std::size_t(row.route)];
         const double commission =
-            people.representatives[std::size_t(people.routes[std::size_t(row.route)].representative)]
-                .commission;
+            people.representatives[std::size_t(route.representative)].commission;
         c.sql.execute(
-            QStringLiteral("update cadbloco set kmveiculofinal = ?, vldepositado = ?, vlemmaos = ?, "
-                           "vldiaria = ?, percentcomissao = ?, percentrepasse = ?, vlkitszb = ?, "
-                           "vlvendidozb = ?, vlrecebido = ?, vlrepassado = ?, qtpecastrocadas = ?, "
-                           "qtpecasdefeitos = ?, dtprestacaodecontas = ?, "
+            QStringLiteral("update cadbloco set kmveiculofinal = ?, vldepositado = ?, "
+                           "vlemmaos = ?, vldiaria = ?, percentcomissao = ?, percentrepasse = ?, "
+                           "vlkitszb = ?, vlvendidozb = ?, vlrecebido = ?, vlrepassado = ?, "
+                           "qtpecastrocadas = ?, qtpecasdefeitos = ?, dtprestacaodecontas = ?, "
                            "codusurpretacaodecontas = ?, vltotal = ? where codbloco = ?"),
+            // The representative keeps his commission and passes the rest of the sales on.
             {kmStart + row.kilometresDriven, money(totals.deposited), money(totals.inHand),
              money(row.dailyAllowance), commission, 100 - commission,
              // Kits and sales are valued at the firm's price already (the lines' unit values).

@@ -386,6 +386,7 @@ const char *const landmarks[] = {"PRÓXIMO À IGREJA MATRIZ", "EM FRENTE AO MERC
                                  "AO LADO DA ESCOLA MUNICIPAL", "PERTO DO POSTO DE SAÚDE",
                                  "ESQUINA COM A PRAÇA"};
 const char *const mothers[] = {"MARIA", "FRANCISCA", "ANTÔNIA", "RAIMUNDA", "TEREZA", "LUZIA"};
+const char *const devotions[] = {"DE JESUS", "DAS DORES", "DA CONCEIÇÃO", "DE FÁTIMA", "DO CARMO"};
 const char *const clientBanks[] = {"BANCO DO BRASIL", "CAIXA ECONÔMICA FEDERAL",
                                    "BANCO DO NORDESTE"};
 
@@ -408,8 +409,10 @@ void loadClients(const Context &c, People &people)
             c, "cadcliente",
             {{"cliente", name},
              {"fantasia", text(row.tradeName)},
-             {"cpf", shop ? QVariant() : QVariant(cpfFromBase((p + 7) * 12345679LL % 90000000 * 10
-                                                              + 100000003))},
+             // The ninth digit, 3, is the fiscal region of Ceará, Maranhão and Piauí.
+             {"cpf", shop ? QVariant()
+                          : QVariant(cpfFromBase((10000000LL + pick(p, 40, 9000) * 10000LL
+                                                  + pick(p, 41, 10000)) * 10 + 3))},
              {"cnpj", shop ? QVariant(cnpjFromBase(218734560001LL + 10000LL * 7919 * p))
                            : QVariant()},
              {"ie", shop ? QVariant(QStringLiteral("12.%1.%2-%3")
@@ -449,12 +452,14 @@ void loadClients(const Context &c, People &people)
              {"DtProxVisit", c.day(10 + pick(p, 22, 50))},
              {"CodFunc", people.representatives[std::size_t(routeRow.representative)].code},
              {"mae", shop ? QVariant()
-                          : QVariant(QString::fromUtf8(mothers[pick(p, 23, 6)])
-                                     + QStringLiteral(" DE JESUS ") + surname)},
+                          : QVariant(QStringLiteral("%1 %2 %3")
+                                         .arg(QString::fromUtf8(mothers[pick(p, 23, 6)]),
+                                              QString::fromUtf8(devotions[pick(p, 34, 5)]),
+                                              surname))},
              {"Naturalidade", shop ? QVariant() : text(city.name)},
              {"TipoResidencia", shop ? QVariant() : choose(homes, 24)},
-             {"TempoResidencia", shop ? QVariant()
-                                      : QVariant(QStringLiteral("%1 ANOS").arg(2 + pick(p, 25, 20)))},
+             {"TempoResidencia",
+              shop ? QVariant() : QVariant(QStringLiteral("%1 ANOS").arg(2 + pick(p, 25, 20)))},
              {"Cargo", shop ? QVariant() : choose(jobs, 26)},
              {"Renda", shop ? QVariant() : QVariant(1412.0 + 100 * pick(p, 27, 25))},
              {"referencia1", text(clientRows[(p + 5) % std::size(clientRows)].name)},
@@ -462,7 +467,8 @@ void loadClients(const Context &c, People &people)
              {"Banco1", choose(clientBanks, 30)},
              {"Agencia1", QString::number(1000 + pick(p, 31, 8000))},
              {"TipoConta1", p % 2 ? text("POUPANÇA") : text("CORRENTE")},
-             {"Conta1", QStringLiteral("%1-%2").arg(10000 + pick(p, 32, 80000)).arg(pick(p, 33, 10))},
+             {"Conta1",
+              QStringLiteral("%1-%2").arg(10000 + pick(p, 32, 80000)).arg(pick(p, 33, 10))},
              {"SituacaoSPC", text(p == 17 ? "REGULARIZADO" : "NADA CONSTA")},
              {"Aprovacao", registered.addDays(2)},
              {"PessoaAprovacao", text("JOSIANE")}});

@@ -96,6 +96,7 @@ TfrmCadUsuario::TfrmCadUsuario(AppContext context, QWidget *parent)
     cbxFuncionario->setFixedWidth(300);
 
     auto *caixa = new QGroupBox(QStringLiteral("Caixa Movimentação"), m_detailArea);
+    caixa->setMaximumWidth(420);
     caixa->setToolTip(QStringLiteral(
         "Este registro serve para indicar ao sistema em qual caixa irá ser gravadas as "
         "movimentações financeiras executadas pro esse usuário."));

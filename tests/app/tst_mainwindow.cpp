@@ -1,0 +1,175 @@
+#include "app/frmmodelo.h"
+#include "app/frmprincipal.h"
+#include "app/registryscreen.h"
+#include "app/ribbon.h"
+#include "app/screencatalog.h"
+#include "core/sql.h"
+#include "support/testdatabase.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace kav;
+using namespace kav::test;
+
+// The main window as the user meets it after signing in.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<TfrmPincipal> principal;
+
+    QToolButton *button(const QString &caption) { return principal->ribbon()->button(caption); }
+    int openCount() { return principal->controledepagina()->subWindowList().size(); }
+    QTabBar *tabs() { return principal->controledepagina()->findChild<QTabBar *>(); }
+
+    // A screen kind for the dispatch rules, independent of any real screen.
+    static ScreenKind probeKind(const QString &action, bool administratorsOnly, bool raise)
+    {
+        return {QStringLiteral("TfrmSonda"), QStringLiteral("Sonda"), action, administratorsOnly,
+                raise, [](AppContext c) -> QWidget * { return new TfrmModelo(c); }};
+    }
+    void useProfile(const QString &perfil)
+    {
+        env->user.row.setValue(QStringLiteral("perfil"), perfil);
+        env->user.profile = perfil;
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        env->signInAdministrator();
+        principal = std::make_unique<TfrmPincipal>(env->context());
+        principal->resize(1200, 800);
+        principal->show();
+        principal->userSignedIn();
+        QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
+    }
+    void cleanup()
+    {
+        principal.reset();
+        env.reset();
+    }
+
+    void frameStartsDisabledUntilSignIn()
+    {
+        TfrmPincipal fresh(env->context());
+        QCOMPARE(fresh.windowTitle(), QStringLiteral("Kavelor"));
+        QVERIFY(!fresh.isEnabled());
+        QVERIFY(!fresh.isVisible());
+        fresh.userSignedIn();
+        QVERIFY(fresh.isEnabled());
+    }
+
+    void ribbonShowsTheBuiltScreensInTheirPlaces()
+    {
+        QCOMPARE(principal->ribbon()->tabCaptions(), QStringList{QStringLiteral("Cadastros")});
+        QVERIFY(button(QStringLiteral("Usuários")));
+        QVERIFY(button(QStringLiteral("Bancos")));
+        QCOMPARE(button(QStringLiteral("Bancos"))->toolTip(), QStringLiteral("Bancos"));
+        QVERIFY(!button(QStringLiteral("Clientes")));
+        QVERIFY(button(QStringLiteral("Usuários"))->x() < button(QStringLiteral("Bancos"))->x());
+    }
+
+    void secondClickBringsTheOpenScreenForward()
+    {
+        button(QStringLiteral("Usuários"))->click();
+        QWidget *users = principal->openedScreen(QStringLiteral("TfrmCadUsuario"));
+        QVERIFY(users);
+        button(QStringLiteral("Bancos"))->click();
+        QCOMPARE(openCount(), 2);
+        QCOMPARE(principal->controledepagina()->activeSubWindow()->widget()->objectName(),
+                 QStringLiteral("TfrmCadBancos"));
+        button(QStringLiteral("Usuários"))->click();
+        QCOMPARE(openCount(), 2);
+        QCOMPARE(principal->openedScreen(QStringLiteral("TfrmCadUsuario")), users);
+        QCOMPARE(principal->controledepagina()->activeSubWindow()->widget(), users);
+        QCOMPARE(tabs()->tabText(tabs()->currentIndex()), QStringLiteral("Cadastro de Usuários"));
+    }
+
+    void tabAndScreenFollowEachOther()
+    {
+        button(QStringLiteral("Usuários"))->click();
+        button(QStringLiteral("Bancos"))->click();
+        QCOMPARE(tabs()->count(), 2);
+        const int usersTab = tabs()->tabText(0) == QStringLiteral("Cadastro de Usuários") ? 0 : 1;
+        tabs()->setCurrentIndex(usersTab);
+        QCOMPARE(principal->controledepagina()->activeSubWindow()->widget()->objectName(),
+                 QStringLiteral("TfrmCadUsuario"));
+        tabs()->setCurrentIndex(1 - usersTab);
+        QCOMPARE(principal->controledepagina()->activeSubWindow()->widget()->objectName(),
+                 QStringLiteral("TfrmCadBancos"));
+    }
+
+    void closedScreenOpensAnewWithANewTab()
+    {
+        button(QStringLiteral("Bancos"))->click();
+        QPointer<QWidget> first = principal->openedScreen(QStringLiteral("TfrmCadBancos"));
+        auto *registry = qobject_cast<RegistryScreen *>(first.data());
+        QVERIFY(registry);
+        registry->btnSair->click();
+        QTRY_VERIFY(first.isNull());
+        QTRY_COMPARE(openCount(), 0);
+        QVERIFY(!principal->openedScreen(QStringLiteral("TfrmCadBancos")));
+        button(QStringLiteral("Bancos"))->click();
+        QCOMPARE(openCount(), 1);
+        QCOMPARE(tabs()->count(), 1);
+        QVERIFY(principal->openedScreen(QStringLiteral("TfrmCadBancos")));
+    }
+
+    void closingTheTabOfAnUnsavedRowAsksFirst()
+    {
+        button(QStringLiteral("Bancos"))->click();
+        auto *banks = qobject_cast<RegistryScreen *>(principal->openedScreen("TfrmCadBancos"));
+        banks->btnNovo->click();
+        QMdiSubWindow *window = principal->controledepagina()->activeSubWindow();
+        env->dialogs.answers = {Dialogs::No};
+        window->close();
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        QCOMPARE(env->dialogs.messages.first().icon, Dialogs::Icon::Question);
+        QCOMPARE(openCount(), 1);
+        env->dialogs.answers = {Dialogs::Yes};
+        window->close();
+        QTRY_COMPARE(openCount(), 0);
+        QCOMPARE(Sql(*env->conexao).scalar("select count(*) from cadbanco").toInt(), 0);
+    }
+
+    void refusedWithoutThePermission()
+    {
+        const Sql sql(*env->conexao);
+        sql.exec(QStringLiteral("insert into cadperfil (codperfil, perfil, cadclient, cadempresa) "
+                                "values (2, 'VENDAS', 'N', 'S')"));
+        useProfile(QStringLiteral("2"));
+        QVERIFY(!principal->openScreen(probeKind(QStringLiteral("CadCliente"), false, true)));
+        QCOMPARE(openCount(), 0);
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        QCOMPARE(env->dialogs.messages.first().title, QStringLiteral("Atenção"));
+        // Permission granted, but the company screen is for profile 1 only.
+        QVERIFY(!principal->openScreen(probeKind(QStringLiteral("CadEmpresa"), true, true)));
+        QCOMPARE(env->dialogs.messages.size(), 2);
+
+        useProfile(QStringLiteral("1"));
+        QVERIFY(principal->openScreen(probeKind(QStringLiteral("CadCliente"), false, true)));
+        QCOMPARE(openCount(), 1);
+    }
+
+    void aScreenThatStaysBehindIsNotBroughtForward()
+    {
+        QWidget *probe = principal->openScreen(probeKind(QString(), false, false));
+        button(QStringLiteral("Bancos"))->click();
+        QWidget *again = principal->openScreen(probeKind(QString(), false, false));
+        QCOMPARE(again, probe);
+        QCOMPARE(openCount(), 2);
+        QCOMPARE(principal->controledepagina()->activeSubWindow()->widget()->objectName(),
+                 QStringLiteral("TfrmCadBancos"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
