@@ -1,5 +1,6 @@
 #include "app/registryscreen.h"
 
+#include "app/pagedquerymodel.h"
 #include "app/querygridmodel.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
@@ -183,6 +184,16 @@ void RegistryScreen::closeEvent(QCloseEvent *event)
 
 void setUpGrid(QTableView *grid, QueryGridModel *model)
 {
+    setUpGrid(grid, model, model->columns());
+}
+
+void setUpGrid(QTableView *grid, PagedQueryModel *model)
+{
+    setUpGrid(grid, model, model->columns());
+}
+
+void setUpGrid(QTableView *grid, QAbstractItemModel *model, const QList<GridColumn> &columns)
+{
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -192,9 +203,9 @@ void setUpGrid(QTableView *grid, QueryGridModel *model)
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->horizontalHeader()->setHighlightSections(false);
-    for (int i = 0; i < model->columns().size(); ++i) {
-        if (model->columns().at(i).width > 0)
-            grid->setColumnWidth(i, model->columns().at(i).width);
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).width > 0)
+            grid->setColumnWidth(i, columns.at(i).width);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/fieldbinder.h"
 #include "app/frmmodelo.h"
+#include "app/querygridmodel.h"
 #include "core/livetable.h"
 
 #include <QList>
@@ -12,7 +13,7 @@ class QTableView;
 
 namespace kav {
 
-class QueryGridModel;
+class PagedQueryModel;
 
 // The editing cycle shared by the registries: six toolbar buttons, browsing and editing, a
 // detail area open for typing only while editing, and the function keys. Each screen states
@@ -101,6 +102,8 @@ private:
 };
 
 // A grid as the registries use it: whole rows selected, one at a time, read only.
+void setUpGrid(QTableView *grid, QAbstractItemModel *model, const QList<GridColumn> &columns);
 void setUpGrid(QTableView *grid, QueryGridModel *model);
+void setUpGrid(QTableView *grid, PagedQueryModel *model);
 
 } // namespace kav

@@ -1,0 +1,145 @@
+#include "app/pagedquerymodel.h"
+
+#include "core/errors.h"
+#include "core/formats.h"
+#include "core/sql.h"
+
+#include <QDebug>
+#include <algorithm>
+
+namespace kav {
+
+PagedQueryModel::PagedQueryModel(TConexao &conexao, const QList<GridColumn> &columns,
+                                 const QStringList &orderColumns, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_conexao(conexao)
+    , m_columns(columns)
+    , m_order(orderColumns)
+    , m_pages(cachedPages)
+{
+    QStringList names;
+    for (const GridColumn &c : m_columns)
+        names << c.column;
+    for (const QString &o : m_order) {
+        if (!names.contains(o, Qt::CaseInsensitive))
+            names << o;
+    }
+    m_select = QStringLiteral("select ") + names.join(QStringLiteral(", ")) + u' ';
+}
+
+void PagedQueryModel::setQuery(const QString &fromWhere, const QVariantList &values)
+{
+    m_fromWhere = fromWhere;
+    m_values = values;
+    refresh();
+}
+
+void PagedQueryModel::refresh()
+{
+    if (m_fromWhere.isEmpty())
+        return;
+    const int rows = Sql(m_conexao)
+                         .scalar(QStringLiteral("select count(*) ") + m_fromWhere, m_values)
+                         .toInt();
+    beginResetModel();
+    m_pages.clear();
+    m_rows = rows;
+    endResetModel();
+}
+
+void PagedQueryModel::clear()
+{
+    beginResetModel();
+    m_fromWhere.clear();
+    m_pages.clear();
+    m_rows = 0;
+    endResetModel();
+}
+
+int PagedQueryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int PagedQueryModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+const PagedQueryModel::Page *PagedQueryModel::page(int number) const
+{
+    if (const Page *cached = m_pages.object(number))
+        return cached;
+    const int first = number * pageSize;
+    const int count = std::min(pageSize, m_rows - first);
+    if (count <= 0)
+        return nullptr;
+    // Read from the nearer end: the server skips `offset` rows either way.
+    const int fromEnd = m_rows - (first + count);
+    const bool reverse = fromEnd < first;
+    QStringList order;
+    for (const QString &column : m_order)
+        order << (reverse ? column + QStringLiteral(" desc") : column);
+    const QString statement = m_select + m_fromWhere + QStringLiteral(" order by ")
+                              + order.join(QStringLiteral(", "))
+                              + QStringLiteral(" limit %1 offset %2")
+                                    .arg(count)
+                                    .arg(reverse ? fromEnd : first);
+    auto *rows = new Page(Sql(m_conexao).rows(statement, m_values));
+    if (reverse)
+        std::reverse(rows->begin(), rows->end());
+    m_pages.insert(number, rows);
+    return m_pages.object(number);
+}
+
+QVariant PagedQueryModel::value(int row, const QString &column) const
+{
+    if (row < 0 || row >= m_rows)
+        return {};
+    const Page *p = page(row / pageSize);
+    const int offset = row % pageSize;
+    if (!p || offset >= int(p->size()))
+        return {};
+    return (*p)[size_t(offset)].value(column);
+}
+
+QVariant PagedQueryModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const GridColumn &column = m_columns.at(index.column());
+    if (role == Qt::TextAlignmentRole) {
+        if (column.format == GridColumn::Format::Money || column.format == GridColumn::Format::Integer)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    QVariant v;
+    try {
+        v = value(index.row(), column.column);
+    } catch (const DbError &error) {
+        // A view asks while painting, where nothing can be shown to the user; the next
+        // search or refresh reports the failure.
+        qWarning() << "grid page could not be read:" << error.message();
+        return {};
+    }
+    if (v.isNull())
+        return {};
+    switch (column.format) {
+    case GridColumn::Format::Money: return formatMoney(v.toDouble());
+    case GridColumn::Format::Date: return formatDate(v.toDate());
+    case GridColumn::Format::Integer:
+    case GridColumn::Format::Text: break;
+    }
+    return v.toString();
+}
+
+QVariant PagedQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+        return m_columns.at(section).title;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+} // namespace kav

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/querygridmodel.h"
+
+#include <QAbstractTableModel>
+#include <QCache>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+namespace kav {
+
+class TConexao;
+
+// A read-only grid over a result of any size. It counts the rows, then reads only the pages the
+// view shows, by offset from whichever end of the order is nearer, and keeps a bounded cache:
+// memory does not grow with the table, and jumping to the last row reads only the last page.
+class PagedQueryModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // `orderColumns` must make the order total (end with the key).
+    PagedQueryModel(TConexao &conexao, const QList<GridColumn> &columns,
+                    const QStringList &orderColumns, QObject *parent = nullptr);
+
+    // `fromWhere` is the statement after the column list ("from cadprod where ... like ?"), with
+    // its values bound. Counts the rows; reads nothing else until asked. Throws DbError.
+    void setQuery(const QString &fromWhere, const QVariantList &values = {});
+    void refresh();
+    void clear();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The column's value in a row; reads the row's page when needed. Throws DbError.
+    QVariant value(int row, const QString &column) const;
+    const QList<GridColumn> &columns() const { return m_columns; }
+    static constexpr int pageSize = 100;
+    // Pages held at most.
+    static constexpr int cachedPages = 40;
+
+private:
+    using Page = std::vector<QSqlRecord>;
+    const Page *page(int number) const;
+
+    TConexao &m_conexao;
+    QList<GridColumn> m_columns;
+    QStringList m_order;
+    QString m_select;
+    QString m_fromWhere;
+    QVariantList m_values;
+    int m_rows = 0;
+    mutable QCache<int, Page> m_pages;
+};
+
+} // namespace kav
