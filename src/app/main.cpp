@@ -13,9 +13,10 @@ int main(int argc, char *argv[])
     if (!options.error.isEmpty() || options.help) {
         QTextStream(options.help ? stdout : stderr)
             << (options.help ? QString() : "kavelor: " + options.error + "\n")
-            << "uso: kavelor [--setup | --demo]\n"
+            << "uso: kavelor [--setup | --demo] [--scale N]\n"
                "  --setup  cria ou atualiza o banco de dados e o primeiro administrador\n"
-               "  --demo   o mesmo, e carrega os dados de demonstração\n";
+               "  --demo   o mesmo, e carrega os dados de demonstração\n"
+               "  --scale N  o mesmo, e completa N x 10.000 clientes e N x 5.000 produtos\n";
         return options.help ? 0 : 2;
     }
     if (options.setup) {

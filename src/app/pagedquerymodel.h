@@ -38,6 +38,10 @@ public:
     // The column's value in a row; reads the row's page when needed. Throws DbError.
     QVariant value(int row, const QString &column) const;
     const QList<GridColumn> &columns() const { return m_columns; }
+    // The statements as sent, for measuring them apart from the grid.
+    QString countStatement() const { return QStringLiteral("select count(*) ") + m_fromWhere; }
+    QString pageStatement(int first, int count) const;
+    const QVariantList &values() const { return m_values; }
     static constexpr int pageSize = 100;
     // Pages held at most.
     static constexpr int cachedPages = 40;

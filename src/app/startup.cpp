@@ -12,6 +12,7 @@
 #include "core/sql.h"
 #include "db/demodata.h"
 #include "db/migrations.h"
+#include "db/scaledata.h"
 #include "db/setup.h"
 
 #include <QApplication>
@@ -29,7 +30,13 @@ StartOptions parseStartOptions(const QStringList &arguments)
             options.setup = true;
         else if (argument == QLatin1String("--demo"))
             options.setup = options.demo = true;
-        else if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+        else if (argument == QLatin1String("--scale")) {
+            bool ok = false;
+            options.scale = arguments.value(++i).toInt(&ok);
+            options.setup = true;
+            if (!ok || options.scale <= 0)
+                options.error = QStringLiteral("--scale precisa de um número inteiro positivo");
+        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
             options.help = true;
         else if (!argument.startsWith(u'-'))
             continue;  // toolkit arguments such as -platform's value
@@ -60,6 +67,11 @@ int runSetup(const StartOptions &options)
         if (options.demo) {
             loadDemoData(conexao);
             out << "Dados de demonstração carregados.\n";
+        }
+        if (options.scale > 0) {
+            loadScaleData(conexao, options.scale);
+            out << "Cadastros completados para " << options.scale * 10000 << " clientes e "
+                << options.scale * 5000 << " produtos.\n";
         }
         return 0;
     } catch (const DbError &error) {

@@ -9,6 +9,7 @@ struct StartOptions
 {
     bool setup = false;   // create or upgrade the schema and the first administrator, then stop
     bool demo = false;    // also load the demonstration data
+    int scale = 0;        // also top the registries up to scale × 10,000 clients
     bool help = false;
     QString error;
 };
