@@ -1,7 +1,6 @@
 #include "app/pagedquerymodel.h"
 
 #include "core/errors.h"
-#include "core/formats.h"
 #include "core/sql.h"
 
 #include <QDebug>
@@ -114,38 +113,22 @@ QVariant PagedQueryModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     const GridColumn &column = m_columns.at(index.column());
-    if (role == Qt::TextAlignmentRole) {
-        if (column.format == GridColumn::Format::Money || column.format == GridColumn::Format::Integer)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
-    }
     if (role != Qt::DisplayRole)
-        return {};
-    QVariant v;
+        return gridCell(column, {}, role);
     try {
-        v = value(index.row(), column.column);
+        return gridCell(column, value(index.row(), column.column), role);
     } catch (const DbError &error) {
         // A view asks while painting, where nothing can be shown to the user; the next
         // search or refresh reports the failure.
         qWarning() << "grid page could not be read:" << error.message();
         return {};
     }
-    if (v.isNull())
-        return {};
-    switch (column.format) {
-    case GridColumn::Format::Money: return formatMoney(v.toDouble());
-    case GridColumn::Format::Date: return formatDate(v.toDate());
-    case GridColumn::Format::Integer:
-    case GridColumn::Format::Text: break;
-    }
-    return v.toString();
 }
 
 QVariant PagedQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
-        return m_columns.at(section).title;
-    return QAbstractTableModel::headerData(section, orientation, role);
+    const QVariant header = gridHeader(m_columns, section, orientation, role);
+    return header.isValid() ? header : QAbstractTableModel::headerData(section, orientation, role);
 }
 
 } // namespace kav

@@ -62,33 +62,45 @@ int QueryGridModel::findRow(const QString &column, const QVariant &value) const
     return -1;
 }
 
-QVariant QueryGridModel::data(const QModelIndex &index, int role) const
+QVariant gridCell(const GridColumn &column, const QVariant &value, int role)
 {
-    if (!index.isValid())
-        return {};
-    const GridColumn &column = m_columns.at(index.column());
-    const QVariant v = value(index.row(), column.column);
     if (role == Qt::TextAlignmentRole) {
         if (column.format == GridColumn::Format::Money || column.format == GridColumn::Format::Integer)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    if (role != Qt::DisplayRole || v.isNull())
+    if (role != Qt::DisplayRole || value.isNull())
         return {};
     switch (column.format) {
-    case GridColumn::Format::Money: return formatMoney(v.toDouble());
-    case GridColumn::Format::Date: return formatDate(v.toDate());
+    case GridColumn::Format::Money: return formatMoney(value.toDouble());
+    case GridColumn::Format::Date: return formatDate(value.toDate());
     case GridColumn::Format::Integer:
     case GridColumn::Format::Text: break;
     }
-    return v.toString();
+    return value.toString();
+}
+
+QVariant gridHeader(const QList<GridColumn> &columns, int section, Qt::Orientation orientation,
+                    int role)
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < columns.size())
+        return columns.at(section).title;
+    return {};
+}
+
+QVariant QueryGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const GridColumn &column = m_columns.at(index.column());
+    return gridCell(column, role == Qt::DisplayRole ? value(index.row(), column.column) : QVariant(),
+                    role);
 }
 
 QVariant QueryGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
-        return m_columns.at(section).title;
-    return QAbstractTableModel::headerData(section, orientation, role);
+    const QVariant header = gridHeader(m_columns, section, orientation, role);
+    return header.isValid() ? header : QAbstractTableModel::headerData(section, orientation, role);
 }
 
 } // namespace kav

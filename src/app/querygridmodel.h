@@ -20,6 +20,11 @@ struct GridColumn
     Format format = Format::Text;
 };
 
+// What a grid cell shows for a column's value: the display text, or its alignment.
+QVariant gridCell(const GridColumn &column, const QVariant &value, int role);
+QVariant gridHeader(const QList<GridColumn> &columns, int section, Qt::Orientation orientation,
+                    int role);
+
 // A read-only grid over the rows of one statement, for the short lists of the registries.
 class QueryGridModel : public QAbstractTableModel
 {

@@ -1,6 +1,11 @@
 #include "app/screencatalog.h"
 
 #include "registries/frmcadbancos.h"
+#include "registries/frmcadclientes.h"
+#include "registries/frmcadfunc.h"
+#include "registries/frmcadprodutos.h"
+#include "registries/frmcadrotas.h"
+#include "registries/frmcadveiculos.h"
 #include "registries/frmcadusuario.h"
 
 namespace kav {
@@ -36,10 +41,20 @@ const QList<RibbonEntry> &ribbonLayout()
 const QList<ScreenKind> &screenKinds()
 {
     static const QList<ScreenKind> kinds = {
+        {"TfrmCadFunc", "Cadastro de Representantes", "CadFuncionario", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmCadFunc(c); }},
         {"TfrmCadUsuario", "Cadastro de Usuários", "CadUsuario", false, true,
          [](AppContext c) -> QWidget * { return new TfrmCadUsuario(c); }},
         {"TfrmCadBancos", "Cadastro de Bancos", "", false, true,
          [](AppContext c) -> QWidget * { return new TfrmCadBancos(c); }},
+        {"TfrmCadVeiculos", "Cadastro de Veículos", "", false, false,
+         [](AppContext c) -> QWidget * { return new TfrmCadVeiculos(c); }},
+        {"TfrmCadRotas", "Cadastro de Rotas", "", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmCadRotas(c); }},
+        {"TfrmCadProdutos", "Cadastro de Produtos", "CadProduto", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmCadProdutos(c); }},
+        {"TfrmCadClientes", "Cadastro de Clientes", "CadCliente", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmCadClientes(c); }},
     };
     return kinds;
 }

@@ -53,6 +53,14 @@ const std::vector<Migration> &migrations()
         {1, QStringLiteral("tables"),
          [](const Sql &sql) { runSqlScript(sql, QStringLiteral(":/migrations/0001_tables.sql")); }},
         {2, QStringLiteral("read-only rows"), seedReadOnlyRows},
+        {3, QStringLiteral("product search indexes"),
+         [](const Sql &sql) {
+             runSqlScript(sql, QStringLiteral(":/migrations/0003_product_search.sql"));
+         }},
+        {4, QStringLiteral("client search indexes"),
+         [](const Sql &sql) {
+             runSqlScript(sql, QStringLiteral(":/migrations/0004_client_search.sql"));
+         }},
     };
     return steps;
 }

@@ -73,7 +73,9 @@ private slots:
         QVERIFY(button(QStringLiteral("Usuários")));
         QVERIFY(button(QStringLiteral("Bancos")));
         QCOMPARE(button(QStringLiteral("Bancos"))->toolTip(), QStringLiteral("Bancos"));
-        QVERIFY(!button(QStringLiteral("Clientes")));
+        QVERIFY(button(QStringLiteral("Clientes")));
+        // A button whose screen is not built yet is not shown.
+        QVERIFY(!button(QStringLiteral("Empresa")));
         QVERIFY(button(QStringLiteral("Usuários"))->x() < button(QStringLiteral("Bancos"))->x());
     }
 
@@ -157,6 +159,19 @@ private slots:
         useProfile(QStringLiteral("1"));
         QVERIFY(principal->openScreen(probeKind(QStringLiteral("CadCliente"), false, true)));
         QCOMPARE(openCount(), 1);
+    }
+
+    void secondClickOnVehiclesChangesNothing()
+    {
+        button(QStringLiteral("Veículos"))->click();
+        QWidget *vehicles = principal->openedScreen(QStringLiteral("TfrmCadVeiculos"));
+        QVERIFY(vehicles);
+        button(QStringLiteral("Bancos"))->click();
+        button(QStringLiteral("Veículos"))->click();
+        QCOMPARE(openCount(), 2);
+        QCOMPARE(principal->openedScreen(QStringLiteral("TfrmCadVeiculos")), vehicles);
+        QCOMPARE(principal->controledepagina()->activeSubWindow()->widget()->objectName(),
+                 QStringLiteral("TfrmCadBancos"));
     }
 
     void aScreenThatStaysBehindIsNotBroughtForward()

@@ -1,0 +1,247 @@
+#include "registries/frmcadclientes.h"
+
+#include "app/pagedquerymodel.h"
+#include "app/querygridmodel.h"
+#include "core/dialogs.h"
+#include "core/errors.h"
+#include "core/formats.h"
+#include "core/signedinuser.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kav {
+
+RegistryScreen::Variant TfrmCadClientes::variant()
+{
+    Variant v;
+    v.novo = {Step::State, Step::Area, Step::Insert, Step::ShowDetails, Step::Extra};
+    v.editar = {Step::State, Step::Area, Step::Edit, Step::ShowDetails};
+    v.salvar = {Step::State, Step::Post, Step::Area};
+    v.cancelar = {Step::State, Step::Area, Step::Cancel};
+    v.excluir = {Step::Area, Step::State, Step::Delete};
+    v.keys = Keys::OwnOnly;
+    return v;
+}
+
+TfrmCadClientes::TfrmCadClientes(AppContext context, QWidget *parent)
+    : RegistryScreen(context, QStringLiteral("cadcliente"), QStringLiteral("codcli"), variant(),
+                     parent)
+{
+    setObjectName(QStringLiteral("TfrmCadClientes"));
+    setWindowTitle(QStringLiteral("Cadastro de Clientes"));
+
+    pgcPrincipal = new QTabWidget(Panel2());
+    pgcPrincipal->setObjectName(QStringLiteral("pgcPrincipal"));
+    tabDetalhes = new QWidget;
+    tabDadosPessoais = new QWidget;
+    tabAnaliseCredito = new QWidget;
+    tabListagem = new QWidget;
+    pgcPrincipal->addTab(tabDetalhes, QStringLiteral("Detalhes"));
+    pgcPrincipal->addTab(tabDadosPessoais, QStringLiteral("Dados Pessoais"));
+    pgcPrincipal->addTab(tabAnaliseCredito, QStringLiteral("Análise de Crédito"));
+    pgcPrincipal->addTab(tabListagem, QStringLiteral("Listagem"));
+    auto *panelLayout = new QVBoxLayout(Panel2());
+    panelLayout->setContentsMargins(4, 4, 4, 4);
+    panelLayout->addWidget(pgcPrincipal);
+
+    buildDetails();
+    buildPersonalData();
+    buildCreditAnalysis();
+    buildListing();
+
+    connect(edtBusca, &QLineEdit::textChanged, this, &TfrmCadClientes::edtBuscaChange);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmCadClientes::DBGrid1DblClick);
+    connect(chkCidade, &QCheckBox::toggled, this, &TfrmCadClientes::chkCidadeClick);
+    connect(chkVendedor, &QCheckBox::toggled, this, &TfrmCadClientes::chkVendedorClick);
+    connect(cbxCidade, &QComboBox::currentTextChanged, lblCidade, &QLabel::setText);
+    connect(cbxVendedor, &QComboBox::currentTextChanged, lblVendedor, &QLabel::setText);
+    connect(tbl, &LiveTable::currentChanged, this, &TfrmCadClientes::refreshOpenReceivables);
+    connect(tbl, &LiveTable::stateChanged, this, &TfrmCadClientes::refreshOpenReceivables);
+
+    guard([this] {
+        fillPickers();
+        showListing(allClientsListing());
+    });
+    openTable();
+    refreshOpenReceivables();
+    pgcPrincipal->setCurrentWidget(tabDetalhes);
+}
+
+void TfrmCadClientes::fillPickers()
+{
+    for (const auto &row : qryEu.rows(clientCitiesStatement()))
+        cbxCidade->addItem(row.value(0).toString());
+    for (const auto &row : qryEu.rows(clientSellersStatement()))
+        cbxVendedor->addItem(row.value(1).toString(), row.value(0));
+    cbxCidade->setCurrentIndex(cbxCidade->count() > 0 ? 0 : -1);
+    cbxVendedor->setCurrentIndex(cbxVendedor->count() > 0 ? 0 : -1);
+}
+
+void TfrmCadClientes::setDetailAreaEnabled(bool enabled)
+{
+    m_detailArea->setEnabled(enabled);
+}
+
+void TfrmCadClientes::showDetails()
+{
+    pgcPrincipal->setCurrentWidget(tabDetalhes);
+}
+
+void TfrmCadClientes::extraStep(Button button)
+{
+    if (button == Button::Novo)
+        askPersonType();
+}
+
+void TfrmCadClientes::askPersonType()
+{
+    // The choice holds until the next Novo, also for the clients edited meanwhile.
+    const bool natural = m_context.dialogs.message(QStringLiteral("Atenção"),
+                                                   QStringLiteral("Esse cliente é PESSOA FÍSICA?"),
+                                                   Dialogs::Icon::Question,
+                                                   Dialogs::Yes | Dialogs::No, Dialogs::Yes)
+                         == Dialogs::Yes;
+    edtCPF->setEnabled(natural);
+    edtCNPJ->setEnabled(!natural);
+    (natural ? edtCPF : edtCNPJ)->setFocus();
+}
+
+void TfrmCadClientes::requireValidDates()
+{
+    // The binder keeps a half-typed date as no date at all; say so instead of losing it.
+    for (QLineEdit *edit : std::as_const(m_dateFields)) {
+        if (edit->isReadOnly() || FieldBinder::maskedValue(edit).isNull())
+            continue;
+        if (!parseDate(edit->text()).isValid()) {
+            pgcPrincipal->setCurrentWidget(tabDetalhes);
+            m_context.dialogs.message(QStringLiteral("Atenção"),
+                                      QStringLiteral("A data %1 não é válida. Digite a data "
+                                                     "no formato dd/mm/aaaa ou deixe o campo "
+                                                     "vazio.")
+                                          .arg(edit->text()),
+                                      Dialogs::Icon::Warning);
+            edit->setFocus();
+            abortSilently();
+        }
+    }
+}
+
+void TfrmCadClientes::beforePost()
+{
+    requireValidDates();
+    if (tbl->state() == LiveTable::State::Insert && m_context.user.isSignedIn()) {
+        tbl->setValue(QStringLiteral("usuario"), m_context.user.login);
+        tbl->setValue(QStringLiteral("codusuario"), m_context.user.code.toInt());
+    }
+}
+
+ClientSearchOptions TfrmCadClientes::searchOptions() const
+{
+    ClientSearchOptions options;
+    options.filter = ClientFilter(std::max(0, rgFiltros->checkedId()));
+    options.text = edtBusca->text();
+    if (chkCidade->isChecked() && cbxCidade->currentIndex() >= 0)
+        options.city = cbxCidade->currentText();
+    if (chkVendedor->isChecked() && cbxVendedor->currentIndex() >= 0)
+        options.seller = cbxVendedor->currentData().toLongLong();
+    return options;
+}
+
+void TfrmCadClientes::showListing(const ClientListing &listing)
+{
+    // The paged model's order is fixed, so each order keeps a model of its own.
+    const QString key = listing.order.join(u',');
+    PagedQueryModel *model = m_listModels.value(key);
+    if (!model) {
+        model = new PagedQueryModel(m_context.conexao, clientListingColumns(), listing.order, this);
+        m_listModels.insert(key, model);
+    }
+    if (model != qryLista) {
+        if (qryLista)
+            qryLista->clear();
+        qryLista = model;
+        setUpGrid(DBGrid1, qryLista);
+    }
+    try {
+        qryLista->setQuery(listing.fromWhere, listing.values);
+    } catch (...) {
+        qryLista->clear();
+        lblQuantidade->clear();
+        throw;
+    }
+    lblQuantidade->setText(QStringLiteral("Quantidade: %1").arg(qryLista->rowCount()));
+}
+
+void TfrmCadClientes::edtBuscaChange(const QString &)
+{
+    guard([this] { showListing(clientSearch(searchOptions())); });
+}
+
+void TfrmCadClientes::chkCidadeClick(bool checked)
+{
+    cbxCidade->setEnabled(checked);
+}
+
+void TfrmCadClientes::chkVendedorClick(bool checked)
+{
+    cbxVendedor->setEnabled(checked && cbxVendedor->count() > 0);
+}
+
+void TfrmCadClientes::DBGrid1DblClick(const QModelIndex &index)
+{
+    if (!index.isValid() || !qryLista)
+        return;
+    // Moving away from an unsaved row would drop what was typed.
+    if (!tbl->isEditing()) {
+        guard([&] {
+            const QVariant key = qryLista->value(index.row(), QStringLiteral("codcli"));
+            tbl->locate(key);
+        });
+    }
+    showDetails();
+}
+
+void TfrmCadClientes::refreshOpenReceivables()
+{
+    guard([this] {
+        const QVariant key = tbl->state() == LiveTable::State::Insert ? QVariant() : tbl->key();
+        if (key.isNull() || tbl->isEmpty()) {
+            qryAbertas->clear();
+            return;
+        }
+        qryAbertas->setQuery(openReceivablesStatement(), {key});
+    });
+}
+
+bool TfrmCadClientes::FormKeyDown(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Only Enter of the base keys: F3 and F12 belong to this screen's own map here.
+        return baseKeyDown(event);
+    case Qt::Key_Down:
+        if (edtBusca->hasFocus() && qryLista && qryLista->rowCount() > 0) {
+            const QModelIndex current = DBGrid1->currentIndex();
+            const int row = current.isValid()
+                                ? std::min(current.row() + 1, qryLista->rowCount() - 1)
+                                : 0;
+            DBGrid1->setFocus();
+            DBGrid1->setCurrentIndex(qryLista->index(row, 0));
+            DBGrid1->selectRow(row);
+            return true;
+        }
+        return false;
+    default: return RegistryScreen::FormKeyDown(event);
+    }
+}
+
+} // namespace kav

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/registryscreen.h"
+#include "registries/clientlogic.h"
+
+#include <QHash>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class QTableView;
+class QToolButton;
+
+namespace kav {
+
+class PagedQueryModel;
+class QueryGridModel;
+
+// The columns of the client listing's grid.
+QList<GridColumn> clientListingColumns();
+
+// "Cadastro de Clientes": the people and shops that receive kits. The listing searches the
+// start of one of eight columns, optionally within a city and for one seller, and pages through
+// any number of clients.
+class TfrmCadClientes : public RegistryScreen
+{
+    Q_OBJECT
+public:
+    explicit TfrmCadClientes(AppContext context, QWidget *parent = nullptr);
+
+    static Variant variant();
+
+    // The bound edit of a column of cadcliente (nullptr for a column the screen does not show).
+    QLineEdit *field(const QString &column) const { return m_fields.value(column.toLower()); }
+
+    QTabWidget *pgcPrincipal = nullptr;
+    QWidget *tabDetalhes = nullptr;
+    QWidget *tabDadosPessoais = nullptr;
+    QWidget *tabAnaliseCredito = nullptr;
+    QWidget *tabListagem = nullptr;
+    QTabWidget *pgcComplementares = nullptr;
+    QTabWidget *pgcAnalise = nullptr;
+
+    QLineEdit *edtCodigo = nullptr;
+    QLineEdit *edtCNPJ = nullptr;
+    QLineEdit *edtCPF = nullptr;
+    QLineEdit *edtCliente = nullptr;
+    QComboBox *cbxAnalise = nullptr;
+    QList<QToolButton *> btnOperadoras;
+
+    QTableView *grdAbertas = nullptr;
+    QueryGridModel *qryAbertas = nullptr;
+    QTableView *grdQuitadas = nullptr;
+    QueryGridModel *qryQuitadas = nullptr;
+
+    QLineEdit *edtBusca = nullptr;
+    QButtonGroup *rgFiltros = nullptr;
+    QCheckBox *chkCidade = nullptr;
+    QComboBox *cbxCidade = nullptr;
+    QLabel *lblCidade = nullptr;
+    QCheckBox *chkVendedor = nullptr;
+    QComboBox *cbxVendedor = nullptr;
+    QLabel *lblVendedor = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    // The model the grid shows now. A search in another order shows another model (the paged
+    // model's order is fixed), so read this member again after a search.
+    PagedQueryModel *qryLista = nullptr;
+    QLabel *lblQuantidade = nullptr;
+
+    bool FormKeyDown(QKeyEvent *event) override;
+
+    // The options the listing's controls stand for now.
+    ClientSearchOptions searchOptions() const;
+
+public slots:
+    void edtBuscaChange(const QString &text);
+    void DBGrid1DblClick(const QModelIndex &index);
+    void chkCidadeClick(bool checked);
+    void chkVendedorClick(bool checked);
+
+protected:
+    void setDetailAreaEnabled(bool enabled) override;
+    void showDetails() override;
+    void extraStep(Button button) override;
+    void beforePost() override;
+
+private:
+    void buildDetails();
+    void buildPersonalData();
+    void buildCreditAnalysis();
+    void buildListing();
+    void fillPickers();
+    void showListing(const ClientListing &listing);
+    void refreshOpenReceivables();
+    void askPersonType();
+    void requireValidDates();
+
+    QWidget *m_detailArea = nullptr;
+    QHash<QString, QLineEdit *> m_fields;
+    QList<QLineEdit *> m_dateFields;
+    QHash<QString, PagedQueryModel *> m_listModels;
+};
+
+} // namespace kav

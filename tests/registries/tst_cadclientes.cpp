@@ -1,0 +1,390 @@
+#include "app/pagedquerymodel.h"
+#include "app/querygridmodel.h"
+#include "core/sql.h"
+#include "registries/frmcadclientes.h"
+#include "support/testdatabase.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+using namespace kav;
+using namespace kav::test;
+
+class TestCadClientes : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<TestEnvironment> env;
+    QPointer<TfrmCadClientes> screen;
+    qint64 maria = 0, marcos = 0, ana = 0, pedro = 0;
+    qint64 sellerDani = 0;
+
+    Sql sql() { return Sql(*env->conexao); }
+
+    QVariant stored(qint64 codcli, const QString &column)
+    {
+        return sql().scalar(QStringLiteral("select %1 from cadcliente where codcli=?").arg(column),
+                            {codcli});
+    }
+
+    QStringList listedNames()
+    {
+        QStringList names;
+        for (int row = 0; row < screen->qryLista->rowCount(); ++row)
+            names << screen->qryLista->value(row, QStringLiteral("cliente")).toString();
+        return names;
+    }
+
+    void openScreen()
+    {
+        screen = new TfrmCadClientes(env->context());
+        screen->resize(1500, 850);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+    }
+
+    void typeInto(const QString &column, const QString &text)
+    {
+        QLineEdit *edit = screen->field(column);
+        QVERIFY(edit);
+        edit->setFocus();
+        edit->setCursorPosition(0);
+        QTest::keyClicks(edit, text);
+    }
+
+    void doubleClickRow(int row)
+    {
+        const QRect cell = screen->DBGrid1->visualRect(screen->qryLista->index(row, 1));
+        QTest::mouseClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    int rowOf(qint64 codcli)
+    {
+        for (int row = 0; row < screen->qryLista->rowCount(); ++row) {
+            if (screen->qryLista->value(row, QStringLiteral("codcli")).toLongLong() == codcli)
+                return row;
+        }
+        return -1;
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        env->signInAdministrator();
+        const Sql s = sql();
+        s.exec("insert into cadfunc (nome, recebecomissao) values ('BRUNO', 'S')");
+        sellerDani = s.insert("insert into cadfunc (nome, recebecomissao) values ('DANI', 'S')");
+        const QString insert = QStringLiteral(
+            "insert into cadcliente (cliente, cidade, tel1, tel2, CodFunc) values (?, ?, ?, ?, ?)");
+        maria = s.insert(insert, {"MARIA SILVA", "LAVRAS", "(11)98765-4321", QVariant(), QVariant()});
+        ana = s.insert(insert, {"ANA MARTA", "BH", "(35)3333-1111", "(11)90000-0000", sellerDani});
+        marcos = s.insert(insert, {"MARCOS", "LAVRAS", "(35)91234-5678", "(11)95555-0000",
+                                   sellerDani});
+        pedro = s.insert(insert, {"PEDRO", "BH", "(11)97777-0000", QVariant(), QVariant()});
+        s.exec("insert into contasreceber (numped, codcli, moeda, vlliq, dtvencimento) values "
+               "(501, ?, 1, 10, current_date), (502, ?, 2, 20, current_date), "
+               "(503, ?, 1, 30, current_date)",
+               {maria, ana, ana});
+        openScreen();
+    }
+    void cleanup()
+    {
+        delete screen.data();
+        env.reset();
+    }
+
+    void opensBrowsingWithEveryClientListed()
+    {
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Cadastro de Clientes"));
+        QStringList tabs;
+        for (int i = 0; i < screen->pgcPrincipal->count(); ++i)
+            tabs << screen->pgcPrincipal->tabText(i);
+        QCOMPARE(tabs, (QStringList{"Detalhes", "Dados Pessoais", "Análise de Crédito",
+                                    "Listagem"}));
+        QVERIFY(screen->btnNovo->isEnabled() && screen->btnAlterar->isEnabled()
+                && screen->btnSair->isEnabled());
+        QVERIFY(!screen->btnSalvar->isEnabled() && !screen->btnExcluir->isEnabled());
+        QVERIFY(!screen->edtCliente->isEnabled());
+        QVERIFY(!screen->field("pai")->isEnabled());
+        QCOMPARE(listedNames(), (QStringList{"MARIA SILVA", "ANA MARTA", "MARCOS", "PEDRO"}));
+        QCOMPARE(screen->rgFiltros->checkedButton()->text(), QStringLiteral("Cliente"));
+        QVERIFY(!screen->cbxCidade->isEnabled());
+        QVERIFY(!screen->cbxVendedor->isEnabled());
+        QCOMPARE(screen->edtCliente->text(), QStringLiteral("MARIA SILVA"));
+    }
+
+    void novoAsksThePersonType_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("natural");
+        QTest::newRow("Yes: CPF") << int(Dialogs::Yes) << true;
+        QTest::newRow("No: CNPJ") << int(Dialogs::No) << false;
+    }
+    void novoAsksThePersonType()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, natural);
+        env->dialogs.answers = {Dialogs::Button(answer)};
+        screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
+        screen->btnNovo->click();
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        const RecordedMessage &asked = env->dialogs.messages.first();
+        QCOMPARE(asked.title, QStringLiteral("Atenção"));
+        QCOMPARE(asked.text, QStringLiteral("Esse cliente é PESSOA FÍSICA?"));
+        QCOMPARE(asked.icon, Dialogs::Icon::Question);
+        QCOMPARE(asked.buttons, Dialogs::Yes | Dialogs::No);
+        QCOMPARE(screen->pgcPrincipal->currentWidget(), screen->tabDetalhes);
+        QCOMPARE(screen->edtCPF->isEnabled(), natural);
+        QCOMPARE(screen->edtCNPJ->isEnabled(), !natural);
+        QCOMPARE(QApplication::focusWidget(), natural ? screen->edtCPF : screen->edtCNPJ);
+        QVERIFY(!screen->btnSair->isEnabled());
+
+        // The choice stays for the next client edited.
+        screen->btnCancelar->click();
+        screen->btnAlterar->click();
+        QCOMPARE(screen->edtCPF->isEnabled(), natural);
+        QCOMPARE(screen->edtCNPJ->isEnabled(), !natural);
+        QCOMPARE(env->dialogs.messages.size(), 1);
+    }
+
+    void masksAreStoredWithTheirLiterals()
+    {
+        env->dialogs.answers = {Dialogs::Yes};
+        screen->btnNovo->click();
+        typeInto("cpf", "12345678901");
+        typeInto("cliente", "maria nova");
+        typeInto("tel1", "11987654321");
+        typeInto("tel2", "35932221111");
+        typeInto("cep", "37200000");
+        typeInto("dtnascimento", "15032000");
+        typeInto("email", "Maria@Exemplo.COM");
+        screen->btnSalvar->click();
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        QVERIFY(!screen->btnSalvar->isEnabled());
+        const qint64 code = sql().scalar("select codcli from cadcliente where cliente=?",
+                                         {"MARIA NOVA"}).toLongLong();
+        QVERIFY(code > 0);
+        QCOMPARE(stored(code, "cpf").toString(), QStringLiteral("123.456.789-01"));
+        QCOMPARE(stored(code, "tel1").toString(), QStringLiteral("(11)98765-4321"));
+        QCOMPARE(stored(code, "tel2").toString(), QStringLiteral("(35)93222-1111"));
+        QCOMPARE(stored(code, "cep").toString(), QStringLiteral("37200-000"));
+        QCOMPARE(stored(code, "dtnascimento").toDate(), QDate(2000, 3, 15));
+        QCOMPARE(stored(code, "email").toString(), QStringLiteral("maria@exemplo.com"));
+        QVERIFY(stored(code, "cnpj").isNull());
+        QCOMPARE(stored(code, "dtcadastro").toDate(), QDate::currentDate());
+        QCOMPARE(stored(code, "usuario").toString(), env->user.login);
+        QCOMPARE(stored(code, "codusuario").toString(), env->user.code);
+        QCOMPARE(screen->edtCodigo->text(), QString::number(code));
+    }
+
+    void cnpjIsStoredWithItsLiterals()
+    {
+        env->dialogs.answers = {Dialogs::No};
+        screen->btnNovo->click();
+        typeInto("cnpj", "12345678000190");
+        typeInto("cliente", "LOJA NOVA LTDA");
+        screen->btnSalvar->click();
+        QCOMPARE(sql().scalar("select cnpj from cadcliente where cliente='LOJA NOVA LTDA'")
+                     .toString(),
+                 QStringLiteral("12.345.678/0001-90"));
+    }
+
+    void aHalfTypedDateIsRefused()
+    {
+        screen->btnAlterar->click();
+        typeInto("dtnascimento", "3102");
+        screen->btnSalvar->click();
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        QCOMPARE(env->dialogs.messages.first().title, QStringLiteral("Atenção"));
+        // Still editing, nothing written.
+        QVERIFY(screen->btnSalvar->isEnabled());
+        QVERIFY(screen->edtCliente->isEnabled());
+        QVERIFY(stored(maria, "dtnascimento").isNull());
+        screen->btnCancelar->click();
+        QVERIFY(!screen->btnSalvar->isEnabled());
+    }
+
+    void editSavesAndExcluirDeletesAtOnce()
+    {
+        screen->btnAlterar->click();
+        screen->edtCliente->setFocus();
+        screen->edtCliente->selectAll();
+        QTest::keyClicks(screen->edtCliente, "maria souza");
+        screen->btnSalvar->click();
+        QCOMPARE(stored(maria, "cliente").toString(), QStringLiteral("MARIA SOUZA"));
+
+        screen->btnAlterar->click();
+        screen->btnExcluir->click();
+        QVERIFY(env->dialogs.messages.isEmpty());
+        QVERIFY(stored(maria, "codcli").isNull());
+        QVERIFY(!screen->edtCliente->isEnabled());
+        QVERIFY(screen->btnNovo->isEnabled());
+    }
+
+    void searchRunsAsTheTextChanges_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<bool>("bySeller");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("MAR") << "Cliente" << "mar" << "" << false
+                             << QStringList{"MARCOS", "MARIA SILVA"};
+        QTest::newRow("MAR in BH") << "Cliente" << "MAR" << "BH" << false << QStringList{};
+        QTest::newRow("M in LAVRAS") << "Cliente" << "M" << "LAVRAS" << false
+                                     << QStringList{"MARCOS", "MARIA SILVA"};
+        QTest::newRow("Telefone in LAVRAS, both phones")
+            << "Telefone" << "(11)" << "LAVRAS" << false << QStringList{"MARIA SILVA", "MARCOS"};
+        QTest::newRow("Telefone, no city") << "Telefone" << "(11)" << "" << false
+                                           << QStringList{"PEDRO", "MARIA SILVA", "ANA MARTA",
+                                                          "MARCOS"};
+        QTest::newRow("seller") << "Cliente" << "A" << "" << true << QStringList{"ANA MARTA"};
+        QTest::newRow("quote, nothing found") << "Cliente" << "D'A" << "" << false
+                                              << QStringList{};
+    }
+    void searchRunsAsTheTextChanges()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, city);
+        QFETCH(bool, bySeller);
+        QFETCH(QStringList, expected);
+        screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
+        for (QAbstractButton *option : screen->rgFiltros->buttons()) {
+            if (option->text() == filter)
+                QTest::mouseClick(option, Qt::LeftButton);
+        }
+        if (!city.isEmpty()) {
+            QTest::mouseClick(screen->chkCidade, Qt::LeftButton);
+            QVERIFY(screen->cbxCidade->isEnabled());
+            screen->cbxCidade->setCurrentIndex(screen->cbxCidade->findText(city));
+            QCOMPARE(screen->lblCidade->text(), city);
+        }
+        if (bySeller) {
+            QTest::mouseClick(screen->chkVendedor, Qt::LeftButton);
+            QVERIFY(screen->cbxVendedor->isEnabled());
+            QCOMPARE(screen->cbxVendedor->count(), 2);
+            screen->cbxVendedor->setCurrentIndex(screen->cbxVendedor->findText("DANI"));
+            QCOMPARE(screen->lblVendedor->text(), QStringLiteral("DANI"));
+        }
+        QTest::keyClicks(screen->edtBusca, typed);
+        QCOMPARE(screen->edtBusca->text(), typed.toUpper());
+        QCOMPARE(listedNames(), expected);
+        QVERIFY(env->dialogs.messages.isEmpty());
+        QCOMPARE(screen->lblQuantidade->text(),
+                 QStringLiteral("Quantidade: %1").arg(expected.size()));
+    }
+
+    void cityFilterUsesTheFirstCityWhenNonePicked()
+    {
+        QTest::mouseClick(screen->chkCidade, Qt::LeftButton);
+        QTest::keyClicks(screen->edtBusca, "A");
+        // BH is the first city of the list.
+        QCOMPARE(listedNames(), QStringList{"ANA MARTA"});
+        // Clearing the tick disables the picker; the next change lists every city again.
+        QTest::mouseClick(screen->chkCidade, Qt::LeftButton);
+        QVERIFY(!screen->cbxCidade->isEnabled());
+        QTest::keyClick(screen->edtBusca, Qt::Key_Backspace);
+        QCOMPARE(listedNames(), (QStringList{"ANA MARTA", "MARCOS", "MARIA SILVA", "PEDRO"}));
+    }
+
+    void downArrowMovesIntoTheListing()
+    {
+        screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
+        screen->edtBusca->setFocus();
+        QTest::keyClicks(screen->edtBusca, "MAR");
+        QTest::keyClick(screen->edtBusca, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), screen->DBGrid1);
+        QCOMPARE(screen->DBGrid1->currentIndex().row(), 0);
+        screen->edtBusca->setFocus();
+        QTest::keyClick(screen->edtBusca, Qt::Key_Down);
+        QCOMPARE(screen->DBGrid1->currentIndex().row(), 1);
+    }
+
+    void doubleClickShowsTheClientAndItsOpenReceivables()
+    {
+        QCOMPARE(screen->qryAbertas->rowCount(), 1);
+        QCOMPARE(screen->qryAbertas->value(0, "numped").toInt(), 501);
+        screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
+        doubleClickRow(rowOf(ana));
+        QCOMPARE(screen->pgcPrincipal->currentWidget(), screen->tabDetalhes);
+        QCOMPARE(screen->edtCliente->text(), QStringLiteral("ANA MARTA"));
+        QVERIFY(!screen->edtCliente->isEnabled());
+        QCOMPARE(screen->qryAbertas->rowCount(), 2);
+        QCOMPARE(screen->qryAbertas->value(0, "numped").toInt(), 502);
+        QCOMPARE(screen->qryAbertas->value(1, "moeda").toString(), QStringLiteral("DINHEIRO"));
+        doubleClickRow(rowOf(pedro));
+        QCOMPARE(screen->qryAbertas->rowCount(), 0);
+        // A new client has none.
+        doubleClickRow(rowOf(ana));
+        screen->btnNovo->click();
+        QCOMPARE(screen->qryAbertas->rowCount(), 0);
+    }
+
+    void doubleClickWhileEditingKeepsTheTypedRow()
+    {
+        screen->btnAlterar->click();
+        typeInto("bairro", "CENTRO");
+        screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
+        doubleClickRow(rowOf(pedro));
+        QCOMPARE(screen->edtCliente->text(), QStringLiteral("MARIA SILVA"));
+        screen->btnSalvar->click();
+        QCOMPARE(stored(maria, "bairro").toString(), QStringLiteral("CENTRO"));
+    }
+
+    void ownKeysRunTheOfferedButtons()
+    {
+        env->dialogs.answers = {Dialogs::Yes};
+        QTest::keyClick(screen, Qt::Key_F1);
+        QVERIFY(screen->btnSalvar->isEnabled());
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        QTest::keyClick(screen, Qt::Key_F4);
+        QVERIFY(!screen->btnSalvar->isEnabled());
+        QTest::keyClick(screen, Qt::Key_F2);
+        QVERIFY(screen->edtCliente->isEnabled());
+        typeInto("bairro", "CENTRO");
+        QTest::keyClick(screen, Qt::Key_F5);
+        QCOMPARE(stored(maria, "bairro").toString(), QStringLiteral("CENTRO"));
+        // Esc while editing is not offered.
+        QTest::keyClick(screen, Qt::Key_F2);
+        QTest::keyClick(screen, Qt::Key_Escape);
+        QVERIFY(screen);
+        QTest::keyClick(screen, Qt::Key_F3);
+        QVERIFY(stored(maria, "codcli").isNull());
+        QTest::keyClick(screen, Qt::Key_Escape);
+        QTRY_VERIFY(!screen);
+    }
+
+    void baseKeysOtherThanEnterAreNotUsed()
+    {
+        // F3 while browsing deletes nothing and starts no calculator; F12 asks nothing.
+        QTest::keyClick(screen, Qt::Key_F3);
+        QTest::keyClick(screen, Qt::Key_F12);
+        QVERIFY(env->launcher.started.isEmpty());
+        QVERIFY(env->dialogs.messages.isEmpty());
+        QVERIFY(!stored(maria, "codcli").isNull());
+    }
+
+    void enterMovesToTheNextField()
+    {
+        screen->btnAlterar->click();
+        screen->edtCliente->setFocus();
+        QTest::keyClick(screen->edtCliente, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), screen->field("fantasia"));
+        QTest::keyClick(screen->field("fantasia"), Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), screen->field("endereco"));
+    }
+};
+
+QTEST_MAIN(TestCadClientes)
+#include "tst_cadclientes.moc"
