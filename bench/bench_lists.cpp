@@ -122,7 +122,7 @@ public:
     qint64 run(const QByteArray &statement)
     {
         if (mysql_real_query(m_mysql, statement.constData(), statement.size()) != 0)
-            qFatal("C client: %s", mysql_error(m_mysql));
+            qFatal("C client: %s in %s", mysql_error(m_mysql), statement.constData());
         MYSQL_RES *result = mysql_store_result(m_mysql);
         qint64 rows = 0;
         if (result) {
@@ -184,6 +184,8 @@ void measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
         QTest::keyClick(search, typed.at(i).toLatin1());
         settle(grid);
         const double screenMs = timer.nsecsElapsed() / 1e6;
+        // A screen may swap its model for another order.
+        model = qobject_cast<PagedQueryModel *>(grid->model());
         const int visible = std::min(model->rowCount(), PagedQueryModel::pageSize);
         timer.restart();
         client.run(client.inline_(model->countStatement(), model->values()));
@@ -203,6 +205,7 @@ void measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
 
     search->clear();
     settle(grid);
+    model = qobject_cast<PagedQueryModel *>(grid->model());
     const long before = residentKb();
     timer.restart();
     grid->scrollToBottom();
