@@ -1,5 +1,6 @@
 #include "app/screencatalog.h"
 
+#include "kits/frmmotakits.h"
 #include "registries/frmcadbancos.h"
 #include "registries/frmcadclientes.h"
 #include "registries/frmcadfunc.h"
@@ -51,6 +52,8 @@ const QList<ScreenKind> &screenKinds()
          [](AppContext c) -> QWidget * { return new TfrmCadVeiculos(c); }},
         {"TfrmCadRotas", "Cadastro de Rotas", "", false, true,
          [](AppContext c) -> QWidget * { return new TfrmCadRotas(c); }},
+        {"TfrmMotaKits", "Montagem de Kists", "", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmMotaKits(c); }},
         {"TfrmCadProdutos", "Cadastro de Produtos", "CadProduto", false, true,
          [](AppContext c) -> QWidget * { return new TfrmCadProdutos(c); }},
         {"TfrmCadClientes", "Cadastro de Clientes", "CadCliente", false, true,

@@ -69,7 +69,8 @@ private slots:
 
     void ribbonShowsTheBuiltScreensInTheirPlaces()
     {
-        QCOMPARE(principal->ribbon()->tabCaptions(), QStringList{QStringLiteral("Cadastros")});
+        QCOMPARE(principal->ribbon()->tabCaptions(),
+                 (QStringList{QStringLiteral("Cadastros"), QStringLiteral("Operações")}));
         QVERIFY(button(QStringLiteral("Usuários")));
         QVERIFY(button(QStringLiteral("Bancos")));
         QCOMPARE(button(QStringLiteral("Bancos"))->toolTip(), QStringLiteral("Bancos"));

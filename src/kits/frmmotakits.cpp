@@ -1,0 +1,487 @@
+#include "kits/frmmotakits.h"
+
+#include "app/querygridmodel.h"
+#include "core/dialogs.h"
+#include "core/errors.h"
+#include "core/formats.h"
+#include "core/signedinuser.h"
+#include "kits/frmprestacontas.h"
+#include "kits/kitlogic.h"
+#include "lookups/lookupdialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace kav {
+
+namespace {
+
+QString formatQuantity(double value)
+{
+    return brazil().toString(value, 'f', value == std::floor(value) ? 0 : 2);
+}
+
+} // namespace
+
+RegistryScreen::Variant TfrmMotaKits::variant()
+{
+    Variant v;
+    // Novo writes the kit row first (Extra), so its code exists before any line is added.
+    v.novo = {Step::Extra, Step::ShowDetails, Step::State, Step::Area};
+    v.editar = {Step::Edit, Step::ShowDetails, Step::State, Step::Area, Step::Extra};
+    // The list shows the saved values at once.
+    v.salvar = {Step::Post, Step::State, Step::Area, Step::List};
+    // After a cancel the row is read again: its totals moved with the lines meanwhile.
+    v.cancelar = {Step::Cancel, Step::State, Step::Area, Step::Extra, Step::List};
+    // Kits are never deleted here.
+    v.excluir = {};
+    v.keys = Keys::BaseThenOwn;
+    v.escapeLast = true;
+    return v;
+}
+
+TfrmMotaKits::TfrmMotaKits(AppContext context, QWidget *parent)
+    : RegistryScreen(context, QStringLiteral("kits"), QStringLiteral("codkit"), variant(), parent)
+{
+    setObjectName(QStringLiteral("TfrmMotaKits"));
+    setWindowTitle(QStringLiteral("Montagem de Kists"));
+
+    pgcPrincipal = new QTabWidget(Panel2());
+    tabListagem = new QWidget;
+    tabDetalhes = new QWidget;
+    pgcPrincipal->addTab(tabListagem, QStringLiteral("Listagem"));
+    pgcPrincipal->addTab(tabDetalhes, QStringLiteral("Detalhes"));
+    auto *panelLayout = new QVBoxLayout(Panel2());
+    panelLayout->setContentsMargins(4, 4, 4, 4);
+    panelLayout->addWidget(pgcPrincipal);
+
+    buildListing();
+    buildDetails();
+
+    edtPesquisaChange();
+    openTable();
+    pgcPrincipal->setCurrentWidget(tabListagem);
+}
+
+qint64 TfrmMotaKits::kitCode() const
+{
+    return tbl->key().toLongLong();
+}
+
+void TfrmMotaKits::setDetailAreaEnabled(bool enabled)
+{
+    m_detailArea->setEnabled(enabled);
+    if (enabled)
+        moveFocusTo(edtDescricaoKit);
+}
+
+void TfrmMotaKits::showDetails()
+{
+    pgcPrincipal->setCurrentWidget(tabDetalhes);
+}
+
+void TfrmMotaKits::edtPesquisaChange()
+{
+    guard([this] {
+        const auto column = kits::KitSearch(rgPesquisa->checkedId());
+        qryKits->setQuery(kits::kitListStatement(column), {likeContains(edtPesquisa->text())});
+    });
+}
+
+void TfrmMotaKits::refreshList()
+{
+    const QVariant current = tbl->key();
+    qryKits->refresh();
+    const int row = qryKits->findRow(QStringLiteral("codkit"), current);
+    if (row >= 0)
+        DBGrid1->selectRow(row);
+}
+
+void TfrmMotaKits::extraStep(Button button)
+{
+    switch (button) {
+    case Button::Novo:
+        tbl->locate(kits::createKit(m_context.conexao, m_context.user));
+        tbl->edit();
+        atualizaItens();
+        showPicture(false);
+        break;
+    case Button::Editar:
+        atualizaItens();
+        showPicture(false);
+        break;
+    case Button::Cancelar:
+        tbl->refresh();
+        atualizaItens();
+        showPicture(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmMotaKits::beforePost()
+{
+    // Totals are kept in step with every line change; this also mends a kit whose totals were
+    // written by an older version or by hand.
+    kits::syncKitTotals(qryEu, kitCode());
+}
+
+void TfrmMotaKits::atualizaItens()
+{
+    const qint64 codkit = kitCode();
+    qryItens->setQuery(kits::kitLinesStatement(), {codkit});
+    const kits::KitTotals totals = kits::kitTotals(qryEu, codkit);
+    lblItens->setText(totals.hasLines ? QString::number(totals.itens) : QString());
+    lblQtPecas->setText(totals.hasLines ? formatQuantity(totals.qtitens) : QString());
+    lblValorTotal->setText(totals.hasLines ? formatMoney(totals.valor) : QString());
+    lblTotalSugerido->setText(totals.hasLines ? formatMoney(totals.psugestao) : QString());
+}
+
+void TfrmMotaKits::showPicture(bool reportMissing)
+{
+    imgFoto->clear();
+    const QString path = tbl->value(QStringLiteral("foto")).toString();
+    if (path.isEmpty())
+        return;
+    const QPixmap picture(path);
+    if (picture.isNull()) {
+        if (reportMissing)
+            m_context.dialogs.showError(
+                QStringLiteral("Não foi possível abrir a imagem \"%1\".").arg(path));
+        return;
+    }
+    imgFoto->setPixmap(picture.scaled(imgFoto->size(), Qt::KeepAspectRatio,
+                                      Qt::SmoothTransformation));
+}
+
+void TfrmMotaKits::DBGrid1DblClick(const QModelIndex &index)
+{
+    if (!index.isValid() || isEditingState())
+        return;
+    guard([&] {
+        tbl->locate(qryKits->value(index.row(), QStringLiteral("codkit")));
+        showDetails();
+        atualizaItens();
+        showPicture(true);
+    });
+}
+
+void TfrmMotaKits::PrestacaoContasClick()
+{
+    const QModelIndexList rows = DBGrid1->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const qint64 codkit = qryKits->value(rows.first().row(), QStringLiteral("codkit")).toLongLong();
+    TfrmPrestaContas settlement(m_context, codkit, this);
+    settlement.exec();
+}
+
+// ---- Focus path and exits -------------------------------------------------------------------
+
+bool TfrmMotaKits::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && !m_movingFocus) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // Leaving for another window (a lookup, a message) or a menu is not leaving the box.
+        const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+                          || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason
+                          || reason == Qt::OtherFocusReason;
+        if (left) {
+            if (m_pendingExit && m_pendingExit != watched)
+                runPendingExit();
+            m_pendingExit = qobject_cast<QLineEdit *>(watched);
+            // Runs once the focus has settled, outside the focus change itself.
+            QMetaObject::invokeMethod(this, &TfrmMotaKits::runPendingExit, Qt::QueuedConnection);
+        }
+    }
+    return RegistryScreen::eventFilter(watched, event);
+}
+
+void TfrmMotaKits::runPendingExit()
+{
+    QLineEdit *box = m_pendingExit;
+    m_pendingExit = nullptr;
+    // Boxes disabled or hidden by Cancelar, Salvar or a change of tab are not exited.
+    if (!box || !tbl->isEditing() || !box->isEnabled() || !box->isVisible())
+        return;
+    if (box == edtDescricaoKit) edtDescricaoKitExit();
+    else if (box == edtComissaoKit) edtComissaoKitExit();
+    else if (box == edtCodProduto) edtCodProdutoExit();
+    else if (box == edtQtd) edtQtdExit();
+    else if (box == edtValorUnitario) edtValorUnitarioExit();
+    else if (box == edtValorTotal) edtValorTotalExit();
+    else if (box == edtComissao) edtComissaoExit();
+    else if (box == edtSugestao) edtSugestaoExit();
+    else if (box == edtObs) edtObsExit();
+}
+
+void TfrmMotaKits::moveFocusTo(QWidget *widget)
+{
+    m_movingFocus = true;
+    widget->setFocus(Qt::TabFocusReason);
+    m_movingFocus = false;
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        edit->selectAll();
+}
+
+bool TfrmMotaKits::FormKeyDown(QKeyEvent *event)
+{
+    // Enter on the focused Inserir presses it, so a line can be added without the mouse.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && QApplication::focusWidget() == btnInserir) {
+        btnInserir->click();
+        return true;
+    }
+    return RegistryScreen::FormKeyDown(event);
+}
+
+double TfrmMotaKits::numberOf(QLineEdit *box, const QString &label)
+{
+    const auto value = parseMoney(box->text());
+    if (!value) {
+        m_context.dialogs.message(QStringLiteral("Atenção"),
+                                  QStringLiteral("\"%1\" não é um número válido em \"%2\".")
+                                      .arg(box->text(), label),
+                                  Dialogs::Icon::Warning, Dialogs::Ok);
+        abortSilently();
+    }
+    return *value;
+}
+
+void TfrmMotaKits::edtDescricaoKitExit()
+{
+    moveFocusTo(edtComissaoKit);
+}
+
+void TfrmMotaKits::edtComissaoKitExit()
+{
+    moveFocusTo(edtCodProduto);
+}
+
+QString TfrmMotaKits::pullProduct(const QString &search)
+{
+    LookupDialog lookup(m_context, LookupKind::Produto, this);
+    if (!search.isEmpty())
+        lookup.setSearchText(search);
+    lookup.exec();
+    // Back to the kit screen, as the user left it.
+    window()->raise();
+    window()->activateWindow();
+    return lookup.currentCode();
+}
+
+void TfrmMotaKits::clearProduct()
+{
+    m_produto.reset();
+    lblProduto->clear();
+}
+
+void TfrmMotaKits::edtCodProdutoExit()
+{
+    guard([this] {
+        for (;;) {
+            const QString typed = edtCodProduto->text().trimmed();
+            if (!typed.isEmpty()) {
+                if (auto found = kits::findProduct(qryEu, typed)) {
+                    m_produto = found;
+                    break;
+                }
+            }
+            // A code matches anywhere in the lookup's descriptions only by chance: it opens on
+            // every product. A piece of a description opens already searched.
+            const QString search = typed.isEmpty() || kits::isAllDigits(typed) ? QString() : typed;
+            const QString code = pullProduct(search);
+            edtCodProduto->setText(code);
+            if (code.isEmpty() && typed.isEmpty()) {
+                // Nothing to pick from: leave the box empty rather than ask forever.
+                clearProduct();
+                abortSilently();
+            }
+        }
+        const QSqlRecord &p = *m_produto;
+        lblProduto->setText(p.value(QStringLiteral("descricao")).toString());
+        edtQtd->setText(QStringLiteral("1"));
+        edtValorUnitario->setText(kits::formatLineValue(p.value(QStringLiteral("punit")).toDouble()));
+        edtSugestao->setText(kits::formatLineValue(p.value(QStringLiteral("psugestao")).toDouble()));
+        const QString kitPercentage = edtComissaoKit->text().trimmed();
+        edtComissao->setText(kitPercentage.isEmpty()
+                                 ? kits::formatLineValue(p.value(QStringLiteral("percomis")).toDouble())
+                                 : edtComissaoKit->text());
+        moveFocusTo(edtQtd);
+    });
+}
+
+void TfrmMotaKits::edtQtdExit()
+{
+    guard([this] {
+        const double q = numberOf(edtQtd, QStringLiteral("Qtd."));
+        const double u = numberOf(edtValorUnitario, QStringLiteral("Valor unitário"));
+        edtValorTotal->setText(kits::formatLineTotal(kits::lineTotal(u, q)));
+        moveFocusTo(edtValorUnitario);
+    });
+}
+
+void TfrmMotaKits::edtValorUnitarioExit()
+{
+    guard([this] {
+        const double s = numberOf(edtSugestao, QStringLiteral("Sugestão de Venda"));
+        const double u = numberOf(edtValorUnitario, QStringLiteral("Valor unitário"));
+        const double q = numberOf(edtQtd, QStringLiteral("Qtd."));
+        const auto c = kits::commissionFromPrices(s, u);
+        if (!c) {
+            m_context.dialogs.message(QStringLiteral("Atenção"),
+                                      QStringLiteral("A Sugestão de Venda está zerada: não é "
+                                                     "possível calcular o % de comissão."),
+                                      Dialogs::Icon::Warning, Dialogs::Ok);
+            abortSilently();
+        }
+        edtComissao->setText(kits::formatLineValue(*c));
+        edtValorTotal->setText(kits::formatLineTotal(kits::lineTotal(u, q)));
+        moveFocusTo(edtValorTotal);
+    });
+}
+
+void TfrmMotaKits::edtValorTotalExit()
+{
+    moveFocusTo(edtComissao);
+}
+
+void TfrmMotaKits::edtComissaoExit()
+{
+    guard([this] {
+        const double s = numberOf(edtSugestao, QStringLiteral("Sugestão de Venda"));
+        const double c = numberOf(edtComissao, QStringLiteral("% Comissão"));
+        numberOf(edtValorUnitario, QStringLiteral("Valor unitário"));
+        const double q = numberOf(edtQtd, QStringLiteral("Qtd."));
+        edtValorUnitario->setText(kits::formatLineValue(kits::unitFromCommission(s, c)));
+        // The total follows the unit value as shown, to the cent.
+        const double u = numberOf(edtValorUnitario, QStringLiteral("Valor unitário"));
+        edtValorTotal->setText(kits::formatLineTotal(kits::lineTotal(u, q)));
+        moveFocusTo(edtSugestao);
+    });
+}
+
+void TfrmMotaKits::edtSugestaoExit()
+{
+    moveFocusTo(edtObs);
+}
+
+void TfrmMotaKits::edtObsExit()
+{
+    moveFocusTo(btnInserir);
+}
+
+void TfrmMotaKits::btnInserirClick()
+{
+    // A box left by clicking Inserir is checked first, as leaving it by Tab would.
+    if (m_pendingExit)
+        runPendingExit();
+    if (!tbl->isEditing())
+        return;
+    guard([this] {
+        if (!m_produto) {
+            m_context.dialogs.message(QStringLiteral("Atenção"),
+                                      QStringLiteral("Informe o produto."),
+                                      Dialogs::Icon::Warning, Dialogs::Ok);
+            abortSilently();
+        }
+        kits::NewLine line;
+        line.codkit = kitCode();
+        line.codprod = m_produto->value(QStringLiteral("codprod")).toLongLong();
+        line.qt = numberOf(edtQtd, QStringLiteral("Qtd."));
+        line.punit = numberOf(edtValorUnitario, QStringLiteral("Valor unitário"));
+        line.vlliq = numberOf(edtValorTotal, QStringLiteral("Valor Total"));
+        line.psugestao = numberOf(edtSugestao, QStringLiteral("Sugestão de Venda"));
+        line.perccomiss = numberOf(edtComissao, QStringLiteral("% Comissão"));
+        line.obs = edtObs->text();
+        if (kits::insertLine(m_context.conexao, line, m_context.user)
+            == kits::InsertOutcome::Duplicate) {
+            m_context.dialogs.message(
+                QStringLiteral("Produto já inserido"),
+                QStringLiteral("Este produto já foi inserido no kit, para alterá-lo clique com o "
+                               "botão direito sobre ele"),
+                Dialogs::Icon::None, Dialogs::Ok);
+            abortSilently();
+        }
+        atualizaItens();
+        moveFocusTo(edtCodProduto);
+    });
+}
+
+void TfrmMotaKits::ExcluirItemClick()
+{
+    const QModelIndexList rows = DBGrid2->selectionModel()->selectedRows();
+    if (rows.isEmpty() || !tbl->isEditing())
+        return;
+    guard([&] {
+        kits::deleteLine(m_context.conexao,
+                         qryItens->value(rows.first().row(), QStringLiteral("coditemkit"))
+                             .toLongLong());
+        atualizaItens();
+    });
+}
+
+void TfrmMotaKits::btnEscolherImagemClick()
+{
+    if (!tbl->isEditing())
+        return;
+    guard([this] {
+        QString folder = qryEu.scalar(QStringLiteral("select fotos from cadparametos")).toString();
+        if (folder.trimmed().isEmpty()) {
+            m_context.dialogs.message(QStringLiteral("Atenção"),
+                                      QStringLiteral("A pasta de fotos não está definida nos "
+                                                     "parâmetros do sistema."),
+                                      Dialogs::Icon::Warning, Dialogs::Ok);
+            abortSilently();
+        }
+        const QString chosen =
+            m_context.dialogs.openFileName(QStringLiteral("Escolher Imagem"), QString(), QString());
+        if (chosen.isEmpty())
+            return;
+        // The stored path is the folder with the name appended; a folder written without its
+        // final separator gets one, so the file lands inside it.
+        if (!folder.endsWith(u'/') && !folder.endsWith(u'\\'))
+            folder += u'/';
+        const QString path =
+            folder + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyy_hhmmss"))
+            + QStringLiteral(".bmp");
+        QImageReader reader(chosen, "jpeg");
+        const QImage picture = reader.read();
+        if (picture.isNull()) {
+            m_context.dialogs.message(
+                QStringLiteral("Atenção"),
+                QStringLiteral("Não foi possível ler \"%1\" como imagem JPEG.").arg(chosen),
+                Dialogs::Icon::Warning, Dialogs::Ok);
+            abortSilently();
+        }
+        QDir().mkpath(folder);
+        if (!picture.save(path, "BMP")) {
+            m_context.dialogs.message(QStringLiteral("Atenção"),
+                                      QStringLiteral("Não foi possível gravar \"%1\".").arg(path),
+                                      Dialogs::Icon::Warning, Dialogs::Ok);
+            abortSilently();
+        }
+        // Only a picture really written is named in the row (stored by Salvar).
+        tbl->setValue(QStringLiteral("foto"), path);
+        showPicture(true);
+    });
+}
+
+} // namespace kav

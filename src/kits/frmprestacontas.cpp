@@ -1,0 +1,392 @@
+#include "kits/frmprestacontas.h"
+
+#include "app/querygridmodel.h"
+#include "app/registryscreen.h"
+#include "core/dialogs.h"
+#include "core/errors.h"
+#include "core/formats.h"
+#include "kits/kitlogic.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QIntValidator>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kav {
+
+namespace {
+
+using Format = GridColumn::Format;
+
+QLabel *valueLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setMinimumWidth(100);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QWidget *titledBar(QWidget *parent, const QString &title, const QList<QWidget *> &widgets)
+{
+    auto *bar = new QFrame(parent);
+    bar->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(6, 2, 6, 2);
+    auto *caption = new QLabel(QStringLiteral("<b>%1</b>").arg(title), bar);
+    layout->addWidget(caption);
+    layout->addStretch();
+    for (QWidget *w : widgets) {
+        w->setParent(bar);
+        layout->addWidget(w);
+    }
+    return bar;
+}
+
+// Keeps the selection on the same line across a refresh of its grid (or on the first line).
+void reselect(QTableView *grid, QueryGridModel *model, const QVariant &code)
+{
+    int row = code.isNull() ? -1 : model->findRow(QStringLiteral("coditemkit"), code);
+    if (row < 0 && model->rowCount() > 0)
+        row = 0;
+    if (row >= 0)
+        grid->selectRow(row);
+}
+
+} // namespace
+
+TfrmPrestaContas::TfrmPrestaContas(AppContext context, qint64 codkit, QWidget *parent)
+    : TfrmModelo(context, parent)
+    , m_codkit(codkit)
+{
+    // The opener releases it once the modal run is over.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setObjectName(QStringLiteral("TfrmPrestaContas"));
+    setWindowTitle(QStringLiteral("Prestação de Contas"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    resize(900, 620);
+
+    btnSair = new QPushButton(QStringLiteral("Fecha&r [ESC]"), Panel1());
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    btnSair->setMinimumWidth(110);
+    btnSair->setFocusPolicy(Qt::TabFocus);
+    auto *top = new QHBoxLayout(Panel1());
+    top->setContentsMargins(4, 3, 4, 3);
+    top->addStretch();
+    top->addWidget(btnSair);
+    connect(btnSair, &QPushButton::clicked, this, &QWidget::close);
+
+    // The kit's lines.
+    lblQtItens = valueLabel(Panel2(), "lblQtItens");
+    lblValorTotal = valueLabel(Panel2(), "lblValorTotal");
+    QWidget *kitBar = titledBar(
+        Panel2(), QStringLiteral("Produtos no Kit:"),
+        {new QLabel(QStringLiteral("Qt. Itens no Kit:")), lblQtItens,
+         new QLabel(QStringLiteral("Valor total:")), lblValorTotal});
+    qryItens = new QueryGridModel(context.conexao,
+                                  {{"coditemkit", "Código", 70, Format::Integer},
+                                   {"codprod", "Cód. Produto", 90, Format::Integer},
+                                   {"descricao", "Descrição", 330},
+                                   {"punit", "Vl. Unitário", 95, Format::Money},
+                                   {"qt", "Qt", 60, Format::Integer},
+                                   {"vlliq", "Vlr. Total", 95, Format::Money}},
+                                  this);
+    DBGrid1 = new QTableView(Panel2());
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    setUpGrid(DBGrid1, qryItens);
+    DBGrid1->setTabKeyNavigation(false);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    popItens = new QMenu(this);
+    actDevolverItem = popItens->addAction(QStringLiteral("Devolver Este Item"));
+    actDevolucaoTotal = popItens->addAction(QStringLiteral("Devolução Total do Item"));
+    connect(actDevolverItem, &QAction::triggered, this, &TfrmPrestaContas::DevolverItemClick);
+    connect(actDevolucaoTotal, &QAction::triggered, this, &TfrmPrestaContas::DevolucaoTotalClick);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (DBGrid1->indexAt(pos).isValid())
+            popItens->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
+
+    // The lines with a return.
+    btnDevolver = new QPushButton(QStringLiteral("[F1]"));
+    btnDevolver->setObjectName(QStringLiteral("btnDevolver"));
+    btnDevolver->setToolTip(QStringLiteral("Devolver Este Item"));
+    btnExcluirDevolucao = new QPushButton(QStringLiteral("[F2]"));
+    btnExcluirDevolucao->setObjectName(QStringLiteral("btnExcluirDevolucao"));
+    btnExcluirDevolucao->setToolTip(QStringLiteral("Excluir Item da Devolução"));
+    connect(btnDevolver, &QPushButton::clicked, this, &TfrmPrestaContas::DevolverItemClick);
+    connect(btnExcluirDevolucao, &QPushButton::clicked, this,
+            &TfrmPrestaContas::ExcluirDevolucaoClick);
+    lblQtDevolvidos = valueLabel(Panel2(), "lblQtDevolvidos");
+    lblValorDevolvido = valueLabel(Panel2(), "lblValorDevolvido");
+    QWidget *returnBar = titledBar(
+        Panel2(), QStringLiteral("Produtos Devolvidos"),
+        {btnDevolver, btnExcluirDevolucao, new QLabel(QStringLiteral("Qt. Itens devolvidos")),
+         lblQtDevolvidos, new QLabel(QStringLiteral("Valor total:")), lblValorDevolvido});
+    qryDevolvidos = new QueryGridModel(context.conexao,
+                                       {{"coditemkit", "Item", 70, Format::Integer},
+                                        {"codprod", "Cód. Produto", 90, Format::Integer},
+                                        {"descricao", "Produto", 300},
+                                        {"punit", "Vlr. Unitario", 95, Format::Money},
+                                        {"dtdevolucao", "Dt. Devolução", 95, Format::Date},
+                                        {"qtdevolucao", "Qtd", 60, Format::Integer},
+                                        {"vlliq", "Vlr. Total", 95, Format::Money}},
+                                       this);
+    DBGrid2 = new QTableView(Panel2());
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    setUpGrid(DBGrid2, qryDevolvidos);
+    DBGrid2->setTabKeyNavigation(false);
+    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    popDevolvidos = new QMenu(this);
+    actExcluirDevolucao = popDevolvidos->addAction(QStringLiteral("Excluir Item da Devolução"));
+    connect(actExcluirDevolucao, &QAction::triggered, this,
+            &TfrmPrestaContas::ExcluirDevolucaoClick);
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (DBGrid2->indexAt(pos).isValid())
+            popDevolvidos->popup(DBGrid2->viewport()->mapToGlobal(pos));
+    });
+
+    auto *layout = new QVBoxLayout(Panel2());
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(kitBar);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(returnBar);
+    layout->addWidget(DBGrid2, 1);
+
+    // The quantity panel, over the kit's lines.
+    Devolucao = new QFrame(Panel2());
+    Devolucao->setObjectName(QStringLiteral("Devolucao"));
+    static_cast<QFrame *>(Devolucao)->setFrameShape(QFrame::Panel);
+    static_cast<QFrame *>(Devolucao)->setFrameShadow(QFrame::Raised);
+    Devolucao->setAutoFillBackground(true);
+    edtQuantidade = new QLineEdit(Devolucao);
+    edtQuantidade->setObjectName(QStringLiteral("edtQuantidade"));
+    edtQuantidade->setFixedWidth(90);
+    btnOk = new QPushButton(QStringLiteral("Ok"), Devolucao);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnFechar = new QPushButton(QStringLiteral("Fechar"), Devolucao);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    auto *panelLayout = new QHBoxLayout(Devolucao);
+    panelLayout->setContentsMargins(12, 10, 12, 10);
+    panelLayout->addWidget(new QLabel(QStringLiteral("Quantidade a ser devolvida:"), Devolucao));
+    panelLayout->addWidget(edtQuantidade);
+    panelLayout->addWidget(btnOk);
+    panelLayout->addWidget(btnFechar);
+    Devolucao->adjustSize();
+    Devolucao->hide();
+    connect(btnOk, &QPushButton::clicked, this, &TfrmPrestaContas::btnOkClick);
+    connect(btnFechar, &QPushButton::clicked, this, &TfrmPrestaContas::btnFecharClick);
+
+    setTabOrder(DBGrid1, btnDevolver);
+    setTabOrder(btnDevolver, btnExcluirDevolucao);
+    setTabOrder(btnExcluirDevolucao, DBGrid2);
+
+    atualizaQueries();
+}
+
+TfrmPrestaContas::~TfrmPrestaContas() = default;
+
+void TfrmPrestaContas::exec()
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner)
+        move(owner->frameGeometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+    QEventLoop loop;
+    m_loop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    m_loop = nullptr;
+}
+
+void TfrmPrestaContas::hideEvent(QHideEvent *event)
+{
+    TfrmModelo::hideEvent(event);
+    if (!event->spontaneous() && m_loop)
+        m_loop->quit();
+}
+
+void TfrmPrestaContas::resizeEvent(QResizeEvent *event)
+{
+    TfrmModelo::resizeEvent(event);
+    placePanel();
+}
+
+void TfrmPrestaContas::placePanel()
+{
+    const QRect over = DBGrid1->geometry();
+    Devolucao->move(over.center() - QPoint(Devolucao->width() / 2, Devolucao->height() / 2));
+}
+
+void TfrmPrestaContas::atualizaQueries()
+{
+    guard([this] {
+        const auto selectedCode = [](const QTableView *grid, const QueryGridModel *model) {
+            const int row = selectedRow(grid);
+            return row < 0 ? QVariant() : model->value(row, QStringLiteral("coditemkit"));
+        };
+        const QVariant item = selectedCode(DBGrid1, qryItens);
+        const QVariant returned = selectedCode(DBGrid2, qryDevolvidos);
+        const Sql sql(m_context.conexao);
+        qryItens->setQuery(kits::settlementLinesStatement(), {m_codkit});
+        qryDevolvidos->setQuery(kits::returnedLinesStatement(), {m_codkit});
+        reselect(DBGrid1, qryItens, item);
+        reselect(DBGrid2, qryDevolvidos, returned);
+        const auto showTotals = [&](const QString &statement, QLabel *count, QLabel *value) {
+            const auto row = sql.firstRow(statement, {m_codkit});
+            count->setText(row ? row->value(QStringLiteral("itens")).toString() : QString());
+            value->setText(row ? formatMoney(row->value(QStringLiteral("valor")).toDouble())
+                               : QString());
+        };
+        showTotals(kits::settlementTotalsStatement(), lblQtItens, lblValorTotal);
+        showTotals(kits::returnedTotalsStatement(), lblQtDevolvidos, lblValorDevolvido);
+    });
+}
+
+int TfrmPrestaContas::selectedRow(const QTableView *grid)
+{
+    const QModelIndexList rows = grid->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TfrmPrestaContas::panelquantidade(bool asking)
+{
+    DBGrid1->setEnabled(!asking);
+    DBGrid2->setEnabled(!asking);
+    if (asking) {
+        placePanel();
+        Devolucao->show();
+        Devolucao->raise();
+        edtQuantidade->setFocus(Qt::OtherFocusReason);
+        edtQuantidade->selectAll();
+    } else {
+        Devolucao->hide();
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TfrmPrestaContas::sayFullyReturned()
+{
+    m_context.dialogs.message(QStringLiteral("Produto já devolvido"),
+                              QStringLiteral("Este produto já foi totalmente devolvido!"),
+                              Dialogs::Icon::Information, Dialogs::Ok);
+}
+
+void TfrmPrestaContas::DevolverItemClick()
+{
+    const int row = selectedRow(DBGrid1);
+    if (row < 0 || Devolucao->isVisible())
+        return;
+    if (kits::isFullyReturned(qryItens->value(row, QStringLiteral("qt")).toDouble(),
+                              qryItens->value(row, QStringLiteral("qtdevolucao")).toDouble())) {
+        sayFullyReturned();
+        return;
+    }
+    panelquantidade(true);
+}
+
+void TfrmPrestaContas::btnOkClick()
+{
+    const int row = selectedRow(DBGrid1);
+    if (row < 0 || !Devolucao->isVisible())
+        return;
+    guard([&] {
+        bool ok = false;
+        const int quantity = edtQuantidade->text().trimmed().toInt(&ok);
+        if (!ok) {
+            m_context.dialogs.message(QStringLiteral("Atenção"),
+                                      QStringLiteral("\"%1\" não é um número inteiro válido.")
+                                          .arg(edtQuantidade->text()),
+                                      Dialogs::Icon::Warning, Dialogs::Ok);
+            abortSilently();
+        }
+        const qint64 code = qryItens->value(row, QStringLiteral("coditemkit")).toLongLong();
+        switch (kits::returnPart(m_context.conexao, code, quantity)) {
+        case kits::ReturnOutcome::NotPositive:
+            m_context.dialogs.message(QStringLiteral("Atenção"),
+                                      QStringLiteral("A quantidade a ser devolvida deve ser "
+                                                     "maior que zero."),
+                                      Dialogs::Icon::Warning, Dialogs::Ok);
+            abortSilently();
+        case kits::ReturnOutcome::AboveRemaining:
+            m_context.dialogs.message(QStringLiteral("Quantidade superior"),
+                                      QStringLiteral("A quantidade é superior que a restante"),
+                                      Dialogs::Icon::Information, Dialogs::Ok);
+            abortSilently();
+        case kits::ReturnOutcome::AlreadyReturned:
+            // Returned meanwhile from another workstation.
+            sayFullyReturned();
+            break;
+        case kits::ReturnOutcome::Returned:
+        case kits::ReturnOutcome::NoSuchLine:
+            break;
+        }
+        atualizaQueries();
+        panelquantidade(false);
+    });
+}
+
+void TfrmPrestaContas::btnFecharClick()
+{
+    edtQuantidade->clear();
+    panelquantidade(false);
+}
+
+void TfrmPrestaContas::DevolucaoTotalClick()
+{
+    const int row = selectedRow(DBGrid1);
+    if (row < 0 || Devolucao->isVisible())
+        return;
+    guard([&] {
+        const qint64 code = qryItens->value(row, QStringLiteral("coditemkit")).toLongLong();
+        if (kits::returnWhole(m_context.conexao, code) == kits::ReturnOutcome::AlreadyReturned)
+            sayFullyReturned();
+        atualizaQueries();
+    });
+}
+
+void TfrmPrestaContas::ExcluirDevolucaoClick()
+{
+    const int row = selectedRow(DBGrid2);
+    // With no returned line selected there is nothing to withdraw.
+    if (row < 0 || Devolucao->isVisible())
+        return;
+    guard([&] {
+        kits::withdrawReturn(Sql(m_context.conexao),
+                             qryDevolvidos->value(row, QStringLiteral("coditemkit")).toLongLong());
+        atualizaQueries();
+    });
+}
+
+bool TfrmPrestaContas::FormKeyDown(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && QApplication::focusWidget() == edtQuantidade) {
+        btnOk->click();
+        return true;
+    }
+    if (baseKeyDown(event))
+        return true;
+    switch (event->key()) {
+    case Qt::Key_Escape: close(); return true;
+    case Qt::Key_F1: btnDevolver->click(); return true;
+    case Qt::Key_F2: btnExcluirDevolucao->click(); return true;
+    default: return false;
+    }
+}
+
+} // namespace kav
