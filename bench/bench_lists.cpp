@@ -202,6 +202,15 @@ void measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
     }
     out << QStringLiteral("  mediana da razão tela/C-lib: %1 (meta: até 1,5)\n")
                .arg(median(ratios), 0, 'f', 2);
+    // What painting the visible rows costs by itself, with their pages already read.
+    std::vector<double> paints;
+    for (int i = 0; i < 5; ++i) {
+        timer.restart();
+        grid->viewport()->repaint();
+        paints.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    out << QStringLiteral("  pintar a lista visível, sem consulta: %1 ms\n")
+               .arg(median(paints), 0, 'f', 2);
 
     search->clear();
     settle(grid);

@@ -23,6 +23,9 @@ PagedQueryModel::PagedQueryModel(TConexao &conexao, const QList<GridColumn> &col
         if (!names.contains(o, Qt::CaseInsensitive))
             names << o;
     }
+    m_selected = names;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        m_indexOf.insert(names.at(i).toLower(), int(i));
     m_select = QStringLiteral("select ") + names.join(QStringLiteral(", ")) + u' ';
 }
 
@@ -90,7 +93,17 @@ const PagedQueryModel::Page *PagedQueryModel::page(int number) const
                               + QStringLiteral(" limit %1 offset %2")
                                     .arg(count)
                                     .arg(reverse ? fromEnd : first);
-    auto *rows = new Page(Sql(m_conexao).rows(statement, m_values));
+    QSqlQuery query = Sql(m_conexao).exec(statement, m_values);
+    auto *rows = new Page;
+    rows->reserve(size_t(count));
+    const int columns = int(m_selected.size());
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << query.value(c);
+        rows->push_back(std::move(row));
+    }
     if (reverse)
         std::reverse(rows->begin(), rows->end());
     m_pages.insert(number, rows);
@@ -105,7 +118,8 @@ QVariant PagedQueryModel::value(int row, const QString &column) const
     const int offset = row % pageSize;
     if (!p || offset >= int(p->size()))
         return {};
-    return (*p)[size_t(offset)].value(column);
+    const int index = m_indexOf.value(column.toLower(), -1);
+    return index < 0 ? QVariant() : (*p)[size_t(offset)].value(index);
 }
 
 QVariant PagedQueryModel::data(const QModelIndex &index, int role) const

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QCache>
+#include <QHash>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
@@ -47,12 +48,15 @@ public:
     static constexpr int cachedPages = 40;
 
 private:
-    using Page = std::vector<QSqlRecord>;
+    // Values only: a record per row would copy every column's name and type each time.
+    using Page = std::vector<QVariantList>;
     const Page *page(int number) const;
 
     TConexao &m_conexao;
     QList<GridColumn> m_columns;
     QStringList m_order;
+    QStringList m_selected;  // the columns of the select list, in order
+    QHash<QString, int> m_indexOf;
     QString m_select;
     QString m_fromWhere;
     QVariantList m_values;
