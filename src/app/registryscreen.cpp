@@ -10,7 +10,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace kav {
 
@@ -50,6 +52,26 @@ RegistryScreen::RegistryScreen(AppContext context, const QString &table,
     connect(btnSair, &QPushButton::clicked, this, &RegistryScreen::btnSairClick);
 
     desabilitabotoes();
+}
+
+QTabWidget *RegistryScreen::addDetailAndListPages(QWidget *&details, QWidget *&list)
+{
+    auto *pages = new QTabWidget(Panel2());
+    details = new QWidget;
+    list = new QWidget;
+    pages->addTab(details, QStringLiteral("Detalhes"));
+    pages->addTab(list, QStringLiteral("Listagem"));
+    auto *layout = new QVBoxLayout(Panel2());
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(pages);
+    return pages;
+}
+
+void RegistryScreen::placeAtTop(QWidget *tab, QWidget *area)
+{
+    auto *layout = new QVBoxLayout(tab);
+    layout->addWidget(area);
+    layout->addStretch();
 }
 
 void RegistryScreen::openTable()

@@ -87,6 +87,12 @@ protected:
     // Runs right before the row is posted: columns the screen fills itself.
     virtual void beforePost() {}
 
+    // The page control most registries fill their content panel with: "Detalhes", then
+    // "Listagem".
+    QTabWidget *addDetailAndListPages(QWidget *&details, QWidget *&list);
+    // Puts the detail area at the top of its tab.
+    static void placeAtTop(QWidget *tab, QWidget *area);
+
     // Opens the live table and shows its first row; call at the end of the screen's set-up.
     void openTable();
     void closeEvent(QCloseEvent *event) override;

@@ -36,20 +36,11 @@ TfrmCadBancos::TfrmCadBancos(AppContext context, QWidget *parent)
     setObjectName(QStringLiteral("TfrmCadBancos"));
     setWindowTitle(QStringLiteral("Cadastro de Bancos"));
 
-    pgcPrincipal = new QTabWidget(Panel2());
-    tabDetalhes = new QWidget;
-    tabListagem = new QWidget;
-    pgcPrincipal->addTab(tabDetalhes, QStringLiteral("Detalhes"));
-    pgcPrincipal->addTab(tabListagem, QStringLiteral("Listagem"));
-    auto *panelLayout = new QVBoxLayout(Panel2());
-    panelLayout->setContentsMargins(4, 4, 4, 4);
-    panelLayout->addWidget(pgcPrincipal);
+    pgcPrincipal = addDetailAndListPages(tabDetalhes, tabListagem);
 
     // Details.
     m_detailArea = new QWidget(tabDetalhes);
-    auto *detailsLayout = new QVBoxLayout(tabDetalhes);
-    detailsLayout->addWidget(m_detailArea);
-    detailsLayout->addStretch();
+    placeAtTop(tabDetalhes, m_detailArea);
 
     auto upper = [this](QLineEdit *edit) {
         edit->setValidator(new CaseValidator(CaseValidator::Case::Upper, edit));

@@ -107,19 +107,10 @@ TfrmCadFunc::TfrmCadFunc(AppContext context, QWidget *parent)
     setObjectName(QStringLiteral("TfrmCadFunc"));
     setWindowTitle(QStringLiteral("Cadastro de Representantes"));
 
-    pgcPrincipal = new QTabWidget(Panel2());
-    tabDetalhes = new QWidget;
-    tabListagem = new QWidget;
-    pgcPrincipal->addTab(tabDetalhes, QStringLiteral("Detalhes"));
-    pgcPrincipal->addTab(tabListagem, QStringLiteral("Listagem"));
-    auto *panelLayout = new QVBoxLayout(Panel2());
-    panelLayout->setContentsMargins(4, 4, 4, 4);
-    panelLayout->addWidget(pgcPrincipal);
+    pgcPrincipal = addDetailAndListPages(tabDetalhes, tabListagem);
 
     m_detailArea = buildDetails();
-    auto *detailsLayout = new QVBoxLayout(tabDetalhes);
-    detailsLayout->addWidget(m_detailArea);
-    detailsLayout->addStretch();
+    placeAtTop(tabDetalhes, m_detailArea);
     buildList();
 
     connect(edtBusca, &QLineEdit::textChanged, this, &TfrmCadFunc::edtBuscaChange);

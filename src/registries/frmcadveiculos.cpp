@@ -89,19 +89,10 @@ TfrmCadVeiculos::TfrmCadVeiculos(AppContext context, QWidget *parent)
     setObjectName(QStringLiteral("TfrmCadVeiculos"));
     setWindowTitle(QStringLiteral("Cadastro de Veículos"));
 
-    pgcPrincipal = new QTabWidget(Panel2());
-    tabDetalhes = new QWidget;
-    tabListagem = new QWidget;
-    pgcPrincipal->addTab(tabDetalhes, QStringLiteral("Detalhes"));
-    pgcPrincipal->addTab(tabListagem, QStringLiteral("Listagem"));
-    auto *panelLayout = new QVBoxLayout(Panel2());
-    panelLayout->setContentsMargins(4, 4, 4, 4);
-    panelLayout->addWidget(pgcPrincipal);
+    pgcPrincipal = addDetailAndListPages(tabDetalhes, tabListagem);
 
     m_detailArea = buildDetails();
-    auto *detailsLayout = new QVBoxLayout(tabDetalhes);
-    detailsLayout->addWidget(m_detailArea);
-    detailsLayout->addStretch();
+    placeAtTop(tabDetalhes, m_detailArea);
     buildList();
 
     connect(edtBusca, &QLineEdit::textChanged, this, &TfrmCadVeiculos::edtBuscaChange);
