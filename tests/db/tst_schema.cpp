@@ -92,6 +92,20 @@ private slots:
                  QStringLiteral("CHEQUE"));
     }
 
+    // The picture folder lives under the user's data directory, whose path can be long.
+    void longDataDirectoryIsSeededWhole()
+    {
+        const QByteArray saved = qgetenv("KAVELOR_HOME");
+        const QString longHome = QString::fromUtf8(saved) + QStringLiteral("/")
+                                 + QString(120, u'x');
+        qputenv("KAVELOR_HOME", longHome.toUtf8());
+        TestEnvironment env;
+        qputenv("KAVELOR_HOME", saved);
+        const QString fotos =
+            Sql(*env.conexao).scalar(QStringLiteral("select fotos from cadparametos")).toString();
+        QCOMPARE(fotos, longHome + QStringLiteral("/fotos/"));
+    }
+
     void migratingAgainChangesNothing()
     {
         TestEnvironment env;

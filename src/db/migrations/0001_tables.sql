@@ -122,12 +122,13 @@ CREATE TABLE `cadempresa` (
 
 -- Global settings, read from the first row and never written by the program.
 -- id is a hidden surrogate key, as for cadempresa.
--- fotos is used as a path prefix, so its value must end with a separator.
+-- fotos is used as a path prefix, so its value must end with a separator. It is wider
+-- than 60 characters: a home folder's path alone can pass that.
 -- RevendaVeiculos defaults to N: a firm that does not resell vehicles needs no
 -- sold-vehicle filter.
 CREATE TABLE `cadparametos` (
   `id` int NOT NULL AUTO_INCREMENT,
-  `fotos` varchar(60),
+  `fotos` varchar(255),
   `RevendaVeiculos` varchar(1) DEFAULT 'N',
   `PercPis` double,
   `PercCofins` double,
