@@ -209,6 +209,16 @@ void setUpGrid(QTableView *grid, QueryGridModel *model)
     setUpGrid(grid, model, model->columns());
 }
 
+void selectRowOfKey(QTableView *grid, const QueryGridModel *model, const QString &keyColumn,
+                    const QVariant &key)
+{
+    const int row = model->findRow(keyColumn, key);
+    if (row >= 0)
+        grid->selectRow(row);
+    else
+        grid->clearSelection();
+}
+
 void setUpGrid(QTableView *grid, PagedQueryModel *model)
 {
     setUpGrid(grid, model, model->columns());

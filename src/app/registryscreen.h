@@ -110,6 +110,9 @@ private:
 // A grid as the registries use it: whole rows selected, one at a time, read only.
 void setUpGrid(QTableView *grid, QAbstractItemModel *model, const QList<GridColumn> &columns);
 void setUpGrid(QTableView *grid, QueryGridModel *model);
+// Selects the grid row whose key column holds the key, or nothing when no row does.
+void selectRowOfKey(QTableView *grid, const QueryGridModel *model, const QString &keyColumn,
+                    const QVariant &key);
 void setUpGrid(QTableView *grid, PagedQueryModel *model);
 
 } // namespace kav

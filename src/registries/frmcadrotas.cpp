@@ -128,11 +128,7 @@ void TfrmCadRotas::refreshList()
 
 void TfrmCadRotas::selectCurrentInGrid()
 {
-    const int row = qryRotas->findRow(QStringLiteral("CodRotaVenda"), tbl->key());
-    if (row >= 0)
-        DBGrid1->selectRow(row);
-    else
-        DBGrid1->clearSelection();
+    selectRowOfKey(DBGrid1, qryRotas, QStringLiteral("CodRotaVenda"), tbl->key());
 }
 
 void TfrmCadRotas::DBGrid1DblClick(const QModelIndex &index)

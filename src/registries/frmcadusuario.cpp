@@ -242,12 +242,8 @@ void TfrmCadUsuario::edtBuscaChange(const QString &text)
 
 void TfrmCadUsuario::selectCurrentInGrid()
 {
-    const int row = qryUsuarios->findRow(QStringLiteral("codusur"), tbl->key());
     m_syncingGrid = true;
-    if (row >= 0)
-        DBGrid1->selectRow(row);
-    else
-        DBGrid1->clearSelection();
+    selectRowOfKey(DBGrid1, qryUsuarios, QStringLiteral("codusur"), tbl->key());
     m_syncingGrid = false;
 }
 

@@ -323,11 +323,7 @@ void TfrmCadVeiculos::refreshList()
 
 void TfrmCadVeiculos::selectCurrentInGrid()
 {
-    const int row = qryVeiculos->findRow(QStringLiteral("codveiculo"), tbl->key());
-    if (row >= 0)
-        DBGrid1->selectRow(row);
-    else
-        DBGrid1->clearSelection();
+    selectRowOfKey(DBGrid1, qryVeiculos, QStringLiteral("codveiculo"), tbl->key());
 }
 
 void TfrmCadVeiculos::extraStep(Button button)
