@@ -29,6 +29,15 @@ void TConexao::setSettings(const ConnectionSettings &settings)
     apply();
 }
 
+// Compression only pays across a network. On this machine (the local socket, or loopback) it
+// costs CPU on both ends for every row and saves nothing.
+bool reachesServerLocally(const ConnectionSettings &settings)
+{
+    const QString host = settings.host.trimmed().toLower();
+    return host.isEmpty() || host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1")
+           || host == QLatin1String("::1");
+}
+
 void TConexao::apply()
 {
     m_db.setHostName(m_settings.host);
@@ -38,7 +47,7 @@ void TConexao::apply()
     m_db.setPort(m_settings.port);
     QStringList options;
     options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(m_settings.timeoutSeconds);
-    if (m_settings.compression)
+    if (m_settings.compression && !reachesServerLocally(m_settings))
         options << QStringLiteral("CLIENT_COMPRESS");
     if (!m_settings.socket.isEmpty())
         options << QStringLiteral("UNIX_SOCKET=%1").arg(m_settings.socket);

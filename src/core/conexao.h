@@ -7,6 +7,9 @@
 
 namespace kav {
 
+// True when the settings reach a server on this machine, where compressing is pure cost.
+bool reachesServerLocally(const ConnectionSettings &settings);
+
 // The one connection of the program. Every query, list and live table of every screen runs on
 // it; nothing opens a second one.
 class TConexao

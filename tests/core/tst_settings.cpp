@@ -169,6 +169,36 @@ private slots:
         QVERIFY(s.compression);
     }
 
+    // Compression is asked of the server only across a network: on this machine it is CPU on
+    // both ends for nothing.
+    void compressionOnlyAcrossANetwork_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("setting");
+        QTest::addColumn<bool>("compressed");
+        QTest::newRow("servidor na rede") << "192.168.0.10" << true << true;
+        QTest::newRow("nome na rede") << "servidor" << true << true;
+        QTest::newRow("rede, desligada") << "192.168.0.10" << false << false;
+        QTest::newRow("localhost") << "localhost" << true << false;
+        QTest::newRow("LOCALHOST") << " LOCALHOST " << true << false;
+        QTest::newRow("sem host") << "" << true << false;
+        QTest::newRow("loopback") << "127.0.0.1" << true << false;
+        QTest::newRow("loopback ipv6") << "::1" << true << false;
+    }
+    void compressionOnlyAcrossANetwork()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, setting);
+        QFETCH(bool, compressed);
+        TConexao conexao(installation(), QStringLiteral("compression-check"));
+        ConnectionSettings settings = conexao.settings();
+        settings.host = host;
+        settings.compression = setting;
+        conexao.setSettings(settings);
+        QCOMPARE(conexao.database().connectOptions().contains(QStringLiteral("CLIENT_COMPRESS")),
+                 compressed);
+    }
+
     void folderNamedLikeTheFileIsSkipped()
     {
         QTemporaryDir program;
