@@ -1,5 +1,7 @@
 #include "app/registryscreen.h"
 
+#include "app/griddelegate.h"
+
 #include "app/pagedquerymodel.h"
 #include "app/querygridmodel.h"
 #include "core/dialogs.h"
@@ -227,6 +229,8 @@ void setUpGrid(QTableView *grid, PagedQueryModel *model)
 void setUpGrid(QTableView *grid, QAbstractItemModel *model, const QList<GridColumn> &columns)
 {
     grid->setModel(model);
+    if (!qobject_cast<GridDelegate *>(grid->itemDelegate()))
+        grid->setItemDelegate(new GridDelegate(grid));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
