@@ -26,6 +26,8 @@ PagedQueryModel::PagedQueryModel(TConexao &conexao, const QList<GridColumn> &col
     m_selected = names;
     for (qsizetype i = 0; i < names.size(); ++i)
         m_indexOf.insert(names.at(i).toLower(), int(i));
+    for (const GridColumn &c : m_columns)
+        m_shownIndex.push_back(m_indexOf.value(c.column.toLower()));
     m_select = QStringLiteral("select ") + names.join(QStringLiteral(", ")) + u' ';
 }
 
@@ -40,9 +42,7 @@ void PagedQueryModel::refresh()
 {
     if (m_fromWhere.isEmpty())
         return;
-    const int rows = Sql(m_conexao)
-                         .scalar(QStringLiteral("select count(*) ") + m_fromWhere, m_values)
-                         .toInt();
+    const int rows = Sql(m_conexao).scalar(countStatement(), m_values).toInt();
     beginResetModel();
     m_pages.clear();
     m_rows = rows;
@@ -112,14 +112,18 @@ const PagedQueryModel::Page *PagedQueryModel::page(int number) const
 
 QVariant PagedQueryModel::value(int row, const QString &column) const
 {
-    if (row < 0 || row >= m_rows)
+    return valueAt(row, m_indexOf.value(column.toLower(), -1));
+}
+
+QVariant PagedQueryModel::valueAt(int row, int selected) const
+{
+    if (row < 0 || row >= m_rows || selected < 0)
         return {};
     const Page *p = page(row / pageSize);
     const int offset = row % pageSize;
     if (!p || offset >= int(p->size()))
         return {};
-    const int index = m_indexOf.value(column.toLower(), -1);
-    return index < 0 ? QVariant() : (*p)[size_t(offset)].value(index);
+    return (*p)[size_t(offset)].value(selected);
 }
 
 QVariant PagedQueryModel::data(const QModelIndex &index, int role) const
@@ -130,7 +134,7 @@ QVariant PagedQueryModel::data(const QModelIndex &index, int role) const
     if (role != Qt::DisplayRole)
         return gridCell(column, {}, role);
     try {
-        return gridCell(column, value(index.row(), column.column), role);
+        return gridCell(column, valueAt(index.row(), m_shownIndex[size_t(index.column())]), role);
     } catch (const DbError &error) {
         // A view asks while painting, where nothing can be shown to the user; the next
         // search or refresh reports the failure.

@@ -51,12 +51,15 @@ private:
     // Values only: a record per row would copy every column's name and type each time.
     using Page = std::vector<QVariantList>;
     const Page *page(int number) const;
+    // The value at a place of the select list.
+    QVariant valueAt(int row, int selected) const;
 
     TConexao &m_conexao;
     QList<GridColumn> m_columns;
     QStringList m_order;
     QStringList m_selected;  // the columns of the select list, in order
     QHash<QString, int> m_indexOf;
+    std::vector<int> m_shownIndex;  // each grid column's place in the select list
     QString m_select;
     QString m_fromWhere;
     QVariantList m_values;

@@ -177,7 +177,9 @@ void TfrmCadClientes::showListing(const ClientListing &listing)
         lblQuantidade->clear();
         throw;
     }
-    lblQuantidade->setText(QStringLiteral("Quantidade: %1").arg(qryLista->rowCount()));
+    const QString quantity = QStringLiteral("Quantidade: %1").arg(qryLista->rowCount());
+    if (lblQuantidade->text() != quantity)
+        lblQuantidade->setText(quantity);
 }
 
 void TfrmCadClientes::edtBuscaChange(const QString &)

@@ -390,6 +390,11 @@ void TfrmCadClientes::buildListing()
     layout->addWidget(DBGrid1, 1);
     lblQuantidade = new QLabel(tabListagem);
     lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
+    // A fixed size: the count changes with every keystroke, and a label that resizes makes the
+    // whole screen lay out and paint again each time.
+    lblQuantidade->setFixedSize(
+        lblQuantidade->fontMetrics().horizontalAdvance(QStringLiteral("Quantidade: 0000000000")),
+        lblQuantidade->fontMetrics().height() + 2);
     layout->addWidget(lblQuantidade);
 }
 
