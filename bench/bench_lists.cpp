@@ -2,7 +2,7 @@
 // each screen, scrolling its list to the last row, and the program's memory. Every keystroke is
 // compared with the same statements sent through the MariaDB C client library directly.
 //
-//   bench_lists SOCKET SCHEMA [TEXT]
+//   bench_lists SOCKET SCHEMA [TEXT [ROUNDS]]
 //
 // The schema must already hold the data (kavelor --scale N).
 
@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextStream>
@@ -143,14 +144,49 @@ private:
     MYSQL *m_mysql;
 };
 
-void settle(QTableView *grid)
+// Notes the moment the list's rows are on screen: the first event delivered after the grid's
+// viewport has painted (its paint pass is flushed before anything else runs).
+class ListShownClock : public QObject
+{
+public:
+    explicit ListShownClock(QWidget *viewport) : m_viewport(viewport) {}
+
+    void arm(const QElapsedTimer &timer)
+    {
+        m_timer = &timer;
+        m_painted = false;
+        m_shownMs = -1;
+    }
+    // The time the list was shown, or `fallback` when nothing followed its painting.
+    double shownMs(double fallback) const { return m_shownMs >= 0 ? m_shownMs : fallback; }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_timer || m_shownMs >= 0)
+            return false;
+        if (m_painted) {
+            m_shownMs = m_timer->nsecsElapsed() / 1e6;
+        } else if (watched == m_viewport && event->type() == QEvent::Paint) {
+            m_painted = true;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_viewport;
+    const QElapsedTimer *m_timer = nullptr;
+    bool m_painted = false;
+    double m_shownMs = -1;
+};
+
+// Runs what is pending, painting included, as the event loop would before the next key.
+void settle()
 {
     QCoreApplication::processEvents();
-    grid->viewport()->repaint();
 }
 
 void measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
-                   const QString &typed)
+                   const QString &typed, int rounds)
 {
     out << "\n== " << kind.caption << " (" << kind.className << ")\n";
     QElapsedTimer timer;
@@ -161,7 +197,7 @@ void measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
     auto *grid = screen->findChild<QTableView *>(QStringLiteral("DBGrid1"));
     auto *search = screen->findChild<QLineEdit *>(QStringLiteral("edtBusca"));
     if (grid)
-        settle(grid);
+        settle();
     const double openMs = timer.nsecsElapsed() / 1e6;
     out << QStringLiteral("  abrir a tela: %1 ms\n").arg(openMs, 0, 'f', 1);
     auto *model = grid ? qobject_cast<PagedQueryModel *>(grid->model()) : nullptr;
@@ -170,39 +206,76 @@ void measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
         delete screen;
         return;
     }
-    // Whatever tab holds the list, bring it forward so it paints.
-    for (QWidget *w = grid; w && w != screen; w = w->parentWidget())
-        w->show();
-    grid->setFocus();
-
-    std::vector<double> ratios;
-    out << "  tecla   linhas    tela(ms)  C-lib(ms)  razão\n";
-    search->clear();
-    settle(grid);
-    for (qsizetype i = 0; i < typed.size(); ++i) {
-        timer.restart();
-        QTest::keyClick(search, typed.at(i).toLatin1());
-        settle(grid);
-        const double screenMs = timer.nsecsElapsed() / 1e6;
-        // A screen may swap its model for another order.
-        model = qobject_cast<PagedQueryModel *>(grid->model());
-        const int visible = std::min(model->rowCount(), PagedQueryModel::pageSize);
-        timer.restart();
-        client.run(client.inline_(model->countStatement(), model->values()));
-        client.run(client.inline_(model->pageStatement(0, visible), model->values()));
-        const double baseMs = timer.nsecsElapsed() / 1e6;
-        const double ratio = baseMs > 0 ? screenMs / baseMs : 0;
-        ratios.push_back(ratio);
-        out << QStringLiteral("  %1 %2 %3 %4 %5\n")
-                   .arg(typed.left(i + 1), -7)
-                   .arg(model->rowCount(), 7)
-                   .arg(screenMs, 10, 'f', 2)
-                   .arg(baseMs, 10, 'f', 2)
-                   .arg(ratio, 6, 'f', 2);
+    // Bring the tab that holds the list forward, as the user does, so the list paints.
+    for (QWidget *w = grid; w && w != screen; w = w->parentWidget()) {
+        QWidget *stack = w->parentWidget();
+        auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
     }
-    out << QStringLiteral("  mediana da razão tela/C-lib: %1 (meta: até 1,5)\n")
-               .arg(median(ratios), 0, 'f', 2);
-    // What painting the visible rows costs by itself, with their pages already read.
+    search->setFocus();
+    settle();
+
+    // Each round types the text anew from an empty box; each keystroke's figures are the medians
+    // over the rounds, so one slow moment of the machine does not decide them.
+    const qsizetype keys = typed.size();
+    const auto perKey = static_cast<size_t>(keys);
+    std::vector<std::vector<double>> shown(perKey), settled(perKey), base(perKey);
+    std::vector<int> rows(static_cast<size_t>(keys));
+    ListShownClock clock(grid->viewport());
+    qApp->installEventFilter(&clock);
+    for (int round = 0; round < rounds; ++round) {
+        search->clear();
+        settle();
+        for (qsizetype i = 0; i < keys; ++i) {
+            timer.restart();
+            clock.arm(timer);
+            QTest::keyClick(search, typed.at(i).toLatin1());
+            settle();
+            const double settledMs = timer.nsecsElapsed() / 1e6;
+            shown[size_t(i)].push_back(clock.shownMs(settledMs));
+            settled[size_t(i)].push_back(settledMs);
+            // A screen may swap its model for another order.
+            model = qobject_cast<PagedQueryModel *>(grid->model());
+            const int visible = std::min(model->rowCount(), PagedQueryModel::pageSize);
+            rows[size_t(i)] = model->rowCount();
+            timer.restart();
+            client.run(client.inline_(model->countStatement(), model->values()));
+            if (visible > 0)
+                client.run(client.inline_(model->pageStatement(0, visible), model->values()));
+            base[size_t(i)].push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    qApp->removeEventFilter(&clock);
+
+    std::vector<double> shownRatios, settledRatios;
+    out << QStringLiteral("  medianas de %1 rodadas\n").arg(rounds);
+    out << "  tecla    linhas  lista(ms) tela(ms) C-lib(ms)  razão lista  razão tela\n";
+    for (qsizetype i = 0; i < keys; ++i) {
+        const double shownMs = median(shown[size_t(i)]);
+        const double settledMs = median(settled[size_t(i)]);
+        const double baseMs = median(base[size_t(i)]);
+        const double shownRatio = baseMs > 0 ? shownMs / baseMs : 0;
+        const double settledRatio = baseMs > 0 ? settledMs / baseMs : 0;
+        shownRatios.push_back(shownRatio);
+        settledRatios.push_back(settledRatio);
+        out << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7\n")
+                   .arg(typed.left(i + 1), -7)
+                   .arg(rows[size_t(i)], 7)
+                   .arg(shownMs, 9, 'f', 2)
+                   .arg(settledMs, 9, 'f', 2)
+                   .arg(baseMs, 9, 'f', 2)
+                   .arg(shownRatio, 11, 'f', 2)
+                   .arg(settledRatio, 11, 'f', 2);
+    }
+    out << QStringLiteral("  mediana da razão lista/C-lib: %1; tela/C-lib: %2 (meta: até 1,5)\n")
+               .arg(median(shownRatios), 0, 'f', 2)
+               .arg(median(settledRatios), 0, 'f', 2);
+    search->clear();
+    settle();
+    model = qobject_cast<PagedQueryModel *>(grid->model());
+    // What painting the visible rows costs by itself, with their pages already read
+    // and their texts laid out.
     std::vector<double> paints;
     for (int i = 0; i < 5; ++i) {
         timer.restart();
@@ -212,13 +285,10 @@ void measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
     out << QStringLiteral("  pintar a lista visível, sem consulta: %1 ms\n")
                .arg(median(paints), 0, 'f', 2);
 
-    search->clear();
-    settle(grid);
-    model = qobject_cast<PagedQueryModel *>(grid->model());
     const long before = residentKb();
     timer.restart();
     grid->scrollToBottom();
-    settle(grid);
+    settle();
     const double scrollMs = timer.nsecsElapsed() / 1e6;
     out << QStringLiteral("  rolar até a última de %1 linhas: %2 ms (meta: < 100 ms)\n")
                .arg(model->rowCount())
@@ -240,12 +310,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        out << "uso: bench_lists SOCKET ESQUEMA [TEXTO]\n";
+        out << "uso: bench_lists SOCKET ESQUEMA [TEXTO [RODADAS]]\n";
         return 2;
     }
     const QString socket = args.at(1);
     const QString schema = args.at(2);
     const QString typed = args.value(3, QStringLiteral("MARIA"));
+    const int rounds = std::max(1, args.value(4, QStringLiteral("9")).toInt());
 
     InstallationSettings installation;
     installation.user = QStringLiteral("root");
@@ -274,7 +345,7 @@ int main(int argc, char *argv[])
             out << "\n== " << name << ": tela ainda não disponível\n";
             continue;
         }
-        measureScreen(*kind, context, client, typed);
+        measureScreen(*kind, context, client, typed, rounds);
     }
     out << "\npico de memória do programa: " << peakKb() << " KiB\n";
     return 0;
