@@ -61,6 +61,10 @@ const std::vector<Migration> &migrations()
          [](const Sql &sql) {
              runSqlScript(sql, QStringLiteral(":/migrations/0004_client_search.sql"));
          }},
+        {5, QStringLiteral("product description index covers the deleted flag"),
+         [](const Sql &sql) {
+             runSqlScript(sql, QStringLiteral(":/migrations/0005_product_description.sql"));
+         }},
     };
     return steps;
 }

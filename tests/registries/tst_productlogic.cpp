@@ -320,6 +320,34 @@ private slots:
             QVERIFY2(indexes > 0, column);
         }
     }
+
+    // The usual search (live products by the start of the description) counts its rows from the
+    // description index alone, without reading the products themselves.
+    void descriptionCountReadsOnlyTheIndex()
+    {
+        const Sql sql(*env->conexao);
+        Transaction work(*env->conexao);
+        for (int i = 0; i < 300; ++i) {
+            sql.exec("insert into cadprod (descricao, Excluido) values (?, ?)",
+                     {QStringLiteral("%1 PRODUTO %2").arg(QChar(u'A' + i % 26)).arg(i),
+                      i % 10 == 0 ? QStringLiteral("S") : QStringLiteral("N")});
+        }
+        work.commit();
+        sql.exec("analyze table cadprod");
+        ProductSearch search;
+        search.text = QStringLiteral("M");
+        search.hideSoldVehicles = false;
+        const ProductQuery query = buildProductSearch(search, false);
+        QSqlQuery plan = sql.exec(QStringLiteral("explain select count(*) ") + query.fromWhere,
+                                  query.values);
+        QVERIFY(plan.next());
+        const QString key = plan.value(QStringLiteral("key")).toString();
+        const QString extra = plan.value(QStringLiteral("Extra")).toString();
+        QCOMPARE(key, QStringLiteral("ix_cadprod_descricao"));
+        // "Using index" alone, not "Using index condition" (which still reads each row).
+        QVERIFY2(extra.split(QStringLiteral("; ")).contains(QStringLiteral("Using index")),
+                 qPrintable(extra));
+    }
 };
 
 QTEST_MAIN(TestProductLogic)

@@ -1,0 +1,6 @@
+-- The product list counts and pages the live products whose description starts with the typed
+-- text. With the deleted flag beside the description in one index the count reads the index
+-- alone instead of every product row; the index still serves every other description lookup.
+ALTER TABLE `cadprod`
+    DROP INDEX `ix_cadprod_descricao`,
+    ADD INDEX `ix_cadprod_descricao` (`descricao`, `Excluido`);
