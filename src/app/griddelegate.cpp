@@ -46,8 +46,15 @@ const QStaticText &GridDelegate::laidOut(const QString &text, const QFont &font,
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                          const QModelIndex &index) const
 {
+    // The grids' models give a display text and an alignment, nothing else; asking for just
+    // those two spares a dozen lookups per cell.
     QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (value.isValid())
+        opt.text = displayText(value, opt.locale);
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+    if (alignment.isValid())
+        opt.displayAlignment = Qt::Alignment(alignment.toInt());
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
@@ -55,13 +62,10 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                                                             : QPalette::Inactive;
     const bool selected = opt.state & QStyle::State_Selected;
 
-    // The plain fills the style itself uses for a row: selection, alternate row, own background.
+    // The view has filled alternate rows already; the selection is filled here, as the style
+    // would.
     if (selected)
         painter->fillRect(opt.rect, opt.palette.brush(group, QPalette::Highlight));
-    else if (opt.backgroundBrush.style() != Qt::NoBrush)
-        painter->fillRect(opt.rect, opt.backgroundBrush);
-    else if (opt.features & QStyleOptionViewItem::Alternate)
-        painter->fillRect(opt.rect, opt.palette.brush(group, QPalette::AlternateBase));
 
     // The same margins the style leaves around item text.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;

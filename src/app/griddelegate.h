@@ -9,9 +9,8 @@ namespace kav {
 
 // Paints the read-only grids. The style's own item painting lays each cell's text out three
 // times (to size it, to elide it, to draw it); a list that changes with every keystroke spends
-// most of its time there. This fills the cell as the style does (selection, alternate rows) and
-// draws the text from a cache of laid-out texts, so a cell's text is shaped at most once while it
-// stays shown.
+// most of its time there. This fills a selected cell as the style does and draws the text from a
+// cache of laid-out texts, so a cell's text is shaped at most once while it stays shown.
 class GridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
