@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The list benchmark: builds, starts a throwaway MariaDB, fills it with 200,000 clients and
 # 100,000 products (kavelor --scale 20), and measures the client and product lists.
-#   bench/run.sh [SCALE] [TEXT]
+#   bench/run.sh [SCALE] [TEXT] [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 
 scale=${1:-20}
 typed=${2:-MARIA}
+rounds=${3:-9}
 ensure_packages "${KAVELOR_BUILD_PACKAGES[@]}" "${KAVELOR_SERVER_PACKAGES[@]}" libmariadb-dev
 build_kavelor build-bench
 db="$PWD/build-bench/benchdb"
@@ -17,4 +18,4 @@ trap 'tools/mariadb-server.sh stop "$db"' EXIT
 mkdir -p "$home"
 printf '[database]\nsocket=%s\npassword=\n' "$db/mysqld.sock" >"$home/kavelor.conf"
 KAVELOR_HOME="$home" build-bench/kavelor --scale "$scale"
-build-bench/bench/bench_lists "$db/mysqld.sock" beleza "$typed"
+build-bench/bench/bench_lists "$db/mysqld.sock" beleza "$typed" "$rounds"
