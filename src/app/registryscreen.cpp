@@ -1,7 +1,6 @@
 #include "app/registryscreen.h"
 
 #include "app/griddelegate.h"
-
 #include "app/pagedquerymodel.h"
 #include "app/querygridmodel.h"
 #include "core/dialogs.h"
