@@ -1,6 +1,8 @@
 // Measures the registry lists on a large database: each keystroke of a typed search, opening
 // each screen, scrolling its list to the last row, and the program's memory. Every keystroke is
-// compared with the same statements sent through the MariaDB C client library directly.
+// compared with two baselines sent through the MariaDB C client library directly: the statements
+// the list itself sends (the count and the first page), and the search's whole result in the
+// list's order, every row read, as a grid without paging would ask for it.
 //
 //   bench_lists SOCKET SCHEMA [TEXT [ROUNDS]]
 //
@@ -220,7 +222,7 @@ void measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
     // over the rounds, so one slow moment of the machine does not decide them.
     const qsizetype keys = typed.size();
     const auto perKey = static_cast<size_t>(keys);
-    std::vector<std::vector<double>> shown(perKey), settled(perKey), base(perKey);
+    std::vector<std::vector<double>> shown(perKey), settled(perKey), base(perKey), whole(perKey);
     std::vector<int> rows(static_cast<size_t>(keys));
     ListShownClock clock(grid->viewport());
     qApp->installEventFilter(&clock);
@@ -244,33 +246,46 @@ void measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
             if (visible > 0)
                 client.run(client.inline_(model->pageStatement(0, visible), model->values()));
             base[size_t(i)].push_back(timer.nsecsElapsed() / 1e6);
+            timer.restart();
+            client.run(client.inline_(model->wholeStatement(), model->values()));
+            whole[size_t(i)].push_back(timer.nsecsElapsed() / 1e6);
         }
     }
     qApp->removeEventFilter(&clock);
 
-    std::vector<double> shownRatios, settledRatios;
-    out << QStringLiteral("  medianas de %1 rodadas\n").arg(rounds);
-    out << "  tecla    linhas  lista(ms) tela(ms) C-lib(ms)  razão lista  razão tela\n";
+    // Ratios of the medians, key by key; the goal is read on their median over the sequence.
+    std::vector<double> shownRatios, settledRatios, wholeRatios;
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    out << QStringLiteral("  medianas de %1 rodadas; C-lib págs: contagem e 1ª página; "
+                          "C-lib tudo: o resultado inteiro, toda linha lida\n")
+               .arg(rounds);
+    out << "  tecla    linhas  lista(ms) tela(ms) C-lib págs  C-lib tudo  lista/págs  "
+           "tela/págs  lista/tudo\n";
     for (qsizetype i = 0; i < keys; ++i) {
-        const double shownMs = median(shown[size_t(i)]);
-        const double settledMs = median(settled[size_t(i)]);
-        const double baseMs = median(base[size_t(i)]);
-        const double shownRatio = baseMs > 0 ? shownMs / baseMs : 0;
-        const double settledRatio = baseMs > 0 ? settledMs / baseMs : 0;
-        shownRatios.push_back(shownRatio);
-        settledRatios.push_back(settledRatio);
-        out << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7\n")
+        const size_t k = size_t(i);
+        const double shownMs = median(shown[k]);
+        const double settledMs = median(settled[k]);
+        const double baseMs = median(base[k]);
+        const double wholeMs = median(whole[k]);
+        shownRatios.push_back(ratio(shownMs, baseMs));
+        settledRatios.push_back(ratio(settledMs, baseMs));
+        wholeRatios.push_back(ratio(shownMs, wholeMs));
+        out << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                    .arg(typed.left(i + 1), -7)
-                   .arg(rows[size_t(i)], 7)
+                   .arg(rows[k], 7)
                    .arg(shownMs, 9, 'f', 2)
-                   .arg(settledMs, 9, 'f', 2)
-                   .arg(baseMs, 9, 'f', 2)
-                   .arg(shownRatio, 11, 'f', 2)
-                   .arg(settledRatio, 11, 'f', 2);
+                   .arg(settledMs, 8, 'f', 2)
+                   .arg(baseMs, 11, 'f', 2)
+                   .arg(wholeMs, 11, 'f', 2)
+                   .arg(shownRatios.back(), 11, 'f', 2)
+                   .arg(settledRatios.back(), 10, 'f', 2)
+                   .arg(wholeRatios.back(), 11, 'f', 2);
     }
-    out << QStringLiteral("  mediana da razão lista/C-lib: %1; tela/C-lib: %2 (meta: até 1,5)\n")
+    out << QStringLiteral("  mediana das razões (meta: até 1,5): lista/págs %1; tela/págs %2; "
+                          "lista/tudo %3\n")
                .arg(median(shownRatios), 0, 'f', 2)
-               .arg(median(settledRatios), 0, 'f', 2);
+               .arg(median(settledRatios), 0, 'f', 2)
+               .arg(median(wholeRatios), 0, 'f', 2);
     search->clear();
     settle();
     model = qobject_cast<PagedQueryModel *>(grid->model());

@@ -68,10 +68,14 @@ int PagedQueryModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+QString PagedQueryModel::wholeStatement() const
+{
+    return m_select + m_fromWhere + QStringLiteral(" order by ") + m_order.join(QStringLiteral(", "));
+}
+
 QString PagedQueryModel::pageStatement(int first, int count) const
 {
-    return m_select + m_fromWhere + QStringLiteral(" order by ") + m_order.join(QStringLiteral(", "))
-           + QStringLiteral(" limit %1 offset %2").arg(count).arg(first);
+    return wholeStatement() + QStringLiteral(" limit %1 offset %2").arg(count).arg(first);
 }
 
 const PagedQueryModel::Page *PagedQueryModel::page(int number) const

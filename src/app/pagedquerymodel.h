@@ -42,6 +42,8 @@ public:
     // The statements as sent, for measuring them apart from the grid.
     QString countStatement() const { return QStringLiteral("select count(*) ") + m_fromWhere; }
     QString pageStatement(int first, int count) const;
+    // The whole result in the list's order, as a grid that read everything would ask for it.
+    QString wholeStatement() const;
     const QVariantList &values() const { return m_values; }
     static constexpr int pageSize = 100;
     // Pages held at most.
