@@ -86,7 +86,11 @@ TfrmModelo::TfrmModelo(AppContext context, QWidget *parent)
     connect(qApp, &QApplication::focusChanged, this, &TfrmModelo::focusChanged);
 }
 
-TfrmModelo::~TfrmModelo() = default;
+TfrmModelo::~TfrmModelo()
+{
+    // Closing the window moves the focus once more, after this part of the screen is gone.
+    disconnect(qApp, &QApplication::focusChanged, this, &TfrmModelo::focusChanged);
+}
 
 QString TfrmModelo::linhatracejada()
 {
