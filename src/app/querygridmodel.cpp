@@ -65,7 +65,8 @@ int QueryGridModel::findRow(const QString &column, const QVariant &value) const
 QVariant gridCell(const GridColumn &column, const QVariant &value, int role)
 {
     if (role == Qt::TextAlignmentRole) {
-        if (column.format == GridColumn::Format::Money || column.format == GridColumn::Format::Integer)
+        if (column.format == GridColumn::Format::Money || column.format == GridColumn::Format::Integer
+            || column.format == GridColumn::Format::Quantity)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -74,6 +75,8 @@ QVariant gridCell(const GridColumn &column, const QVariant &value, int role)
     switch (column.format) {
     case GridColumn::Format::Money: return formatMoney(value.toDouble());
     case GridColumn::Format::Date: return formatDate(value.toDate());
+    case GridColumn::Format::Quantity:
+        return brazil().toString(value.toDouble(), 'f', QLocale::FloatingPointShortest);
     case GridColumn::Format::Integer:
     case GridColumn::Format::Text: break;
     }

@@ -13,7 +13,8 @@ class TConexao;
 // its values.
 struct GridColumn
 {
-    enum class Format { Text, Money, Date, Integer };
+    // Integer: codes and counts as stored; Quantity: a measured amount in pt_BR ("2,5", "1.200").
+    enum class Format { Text, Money, Date, Integer, Quantity };
     QString column;
     QString title;
     int width = 0;

@@ -229,7 +229,7 @@ void TfrmCadProdutos::buildList()
          {QStringLiteral("VQchassi"), QStringLiteral("Chassi"), 150},
          {QStringLiteral("VQxCor"), QStringLiteral("Cor"), 120},
          {QStringLiteral("Referencia"), QStringLiteral("Referencia"), 120},
-         {QStringLiteral("qtestoque"), QStringLiteral("Estoque"), 80, GridColumn::Format::Integer},
+         {QStringLiteral("qtestoque"), QStringLiteral("Estoque"), 80, GridColumn::Format::Quantity},
          {QStringLiteral("aplicacao"), QStringLiteral("Aplicação"), 200}},
         productListOrder(), this);
     DBGrid1 = new QTableView(tabListagem);
@@ -381,11 +381,12 @@ void TfrmCadProdutos::warn(const QString &text)
 
 void TfrmCadProdutos::applyOutcome(const PriceOutcome &outcome)
 {
+    // What was read before a failing box stays read; only the boxes wait for success.
+    workingPrices() = outcome.prices;
     if (!outcome.ok) {
         warn(outcome.message);
         abortSilently();
     }
-    workingPrices() = outcome.prices;
     showPriceBoxes(outcome.boxes);
 }
 

@@ -38,10 +38,11 @@ std::optional<double> readPriceBox(const QString &text, const QString &caption, 
 
 namespace {
 
-PriceOutcome failure(const QString &message)
+PriceOutcome failure(const QString &message, const WorkingPrices &prices)
 {
     PriceOutcome outcome;
     outcome.message = message;
+    outcome.prices = prices;
     return outcome;
 }
 
@@ -58,39 +59,43 @@ PriceOutcome success(const WorkingPrices &prices)
 
 PriceOutcome leaveFirmPrice(const WorkingPrices &current, const PriceBoxes &shown)
 {
+    WorkingPrices prices = current;
     QString message;
     const auto firm = readPriceBox(shown.firm, firmPriceCaption(), &message);
     if (!firm)
-        return failure(message);
+        return failure(message, prices);
+    prices.firm = *firm;
     const auto suggested = readPriceBox(shown.suggested, suggestedPriceCaption(), &message);
     if (!suggested)
-        return failure(message);
+        return failure(message, prices);
+    prices.suggested = *suggested;
     // The commission is a share of the suggested price, which cannot then be zero.
     if (*suggested == 0.0)
         return failure(QStringLiteral("O \"%1\" está zerado: a comissão é calculada sobre ele. "
                                       "Informe o preço sugerido antes do preço ZB.")
-                           .arg(suggestedPriceCaption()));
-    WorkingPrices prices = current;
-    prices.firm = *firm;
-    prices.suggested = *suggested;
+                           .arg(suggestedPriceCaption()),
+                       prices);
     prices.commission = (*suggested - *firm) / *suggested * 100.0;
     return success(prices);
 }
 
 PriceOutcome leaveCommission(const WorkingPrices &current, const PriceBoxes &shown)
 {
+    WorkingPrices prices = current;
     QString message;
     const auto commission = readPriceBox(shown.commission, commissionCaption(), &message);
     if (!commission)
-        return failure(message);
-    // The firm price box must hold a number even though the result replaces it.
-    if (!readPriceBox(shown.firm, firmPriceCaption(), &message))
-        return failure(message);
+        return failure(message, prices);
+    prices.commission = *commission;
+    // The firm price is read, and kept should the suggested price fail, though the result
+    // replaces it.
+    const auto firm = readPriceBox(shown.firm, firmPriceCaption(), &message);
+    if (!firm)
+        return failure(message, prices);
+    prices.firm = *firm;
     const auto suggested = readPriceBox(shown.suggested, suggestedPriceCaption(), &message);
     if (!suggested)
-        return failure(message);
-    WorkingPrices prices = current;
-    prices.commission = *commission;
+        return failure(message, prices);
     prices.suggested = *suggested;
     prices.firm = *suggested - *suggested * *commission / 100.0;
     return success(prices);
@@ -104,11 +109,15 @@ PriceOutcome leaveSuggestedPrice(const WorkingPrices &current)
 DescriptionPrice priceFromDescription(const QString &description)
 {
     DescriptionPrice found;
+    // Blanks typed after the price are not part of it, nor do they make a final "0" count.
+    qsizetype end = description.size();
+    while (end > 0 && description.at(end - 1).isSpace())
+        --end;
     // The last character is not looked at: "CREME 10" carries no price.
-    const qsizetype zero = description.left(description.size() - 1).indexOf(u'0');
+    const qsizetype zero = description.left(end - 1).indexOf(u'0');
     if (zero < 0)
         return found;
-    found.text = description.mid(zero);
+    found.text = description.mid(zero, end - zero);
     static const QRegularExpression space(QStringLiteral("\\s"));
     const std::optional<double> value =
         found.text.contains(space) ? std::nullopt : parseMoney(found.text);

@@ -29,8 +29,9 @@ struct PriceBoxes
     QString commission;
 };
 
-// What a price computation gives: on success the new working prices and what the boxes show;
-// on failure only a message, and nothing may change.
+// What a price computation gives: the working prices after it, and on success what the boxes
+// show. On failure the boxes are not rewritten, but the values read before the failing box have
+// already become working prices, as each is stored the moment it is read.
 struct PriceOutcome
 {
     bool ok = false;

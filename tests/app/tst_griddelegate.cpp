@@ -1,4 +1,5 @@
 #include "app/griddelegate.h"
+#include "app/querygridmodel.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -128,6 +129,37 @@ private slots:
                      || near(shown, view.palette().color(QPalette::Inactive, QPalette::Highlight)),
                  qPrintable(shown.name()));
         QVERIFY(image.pixelColor(other.right() - 3, other.center().y()) != shown);
+    }
+
+    // What a grid cell shows for each kind of column, in the pt_BR formats the screens use.
+    void cellTextFollowsItsColumnFormat_data()
+    {
+        using F = GridColumn::Format;
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("right");
+        QTest::newRow("money grouped") << int(F::Money) << QVariant(1234.5) << "1.234,50" << true;
+        QTest::newRow("code as stored") << int(F::Integer) << QVariant(12345) << "12345" << true;
+        QTest::newRow("fractional stock") << int(F::Quantity) << QVariant(2.5) << "2,5" << true;
+        QTest::newRow("whole stock") << int(F::Quantity) << QVariant(1200.0) << "1.200" << true;
+        QTest::newRow("negative stock") << int(F::Quantity) << QVariant(-3.25) << "-3,25" << true;
+        QTest::newRow("date") << int(F::Date) << QVariant(QDate(2026, 3, 9)) << "09/03/2026"
+                              << false;
+        QTest::newRow("text") << int(F::Text) << QVariant(QStringLiteral("ABC")) << "ABC" << false;
+        QTest::newRow("null shows nothing") << int(F::Quantity) << QVariant() << "" << true;
+    }
+    void cellTextFollowsItsColumnFormat()
+    {
+        QFETCH(int, format);
+        QFETCH(QVariant, value);
+        QFETCH(QString, shown);
+        QFETCH(bool, right);
+        const GridColumn column{QStringLiteral("c"), QStringLiteral("C"), 80,
+                                GridColumn::Format(format)};
+        QCOMPARE(gridCell(column, value, Qt::DisplayRole).toString(), shown);
+        const int alignment = gridCell(column, {}, Qt::TextAlignmentRole).toInt();
+        QCOMPARE(bool(alignment & Qt::AlignRight), right);
     }
 };
 

@@ -246,23 +246,31 @@ private slots:
         QCOMPARE(workingPrices().suggested, 8.0);
     }
 
-    void aBadBoxWarnsAndChangesNothing_data()
+    // A failing box stops its computation and no box is rewritten; the values read before it
+    // are stored already, each at the moment it was read.
+    void aBadBoxWarnsAndKeepsWhatWasReadBeforeIt_data()
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("firm");
         QTest::addColumn<QString>("suggested");
         QTest::addColumn<QString>("commission");
-        QTest::newRow("suggested zero") << "punit" << "10,00" << "0" << "30,00";
-        QTest::newRow("firm letters") << "punit" << "abc" << "100" << "30,00";
-        QTest::newRow("suggested empty on commission") << "percomis" << "10" << "" << "20,00";
-        QTest::newRow("commission letters") << "percomis" << "10" << "100" << "x";
+        QTest::addColumn<QList<double>>("working");
+        QTest::newRow("suggested zero") << "punit" << "10,00" << "0" << "30,00"
+                                        << QList<double>{10, 0, 3};
+        QTest::newRow("firm letters") << "punit" << "abc" << "100" << "30,00"
+                                      << QList<double>{1, 2, 3};
+        QTest::newRow("suggested empty on commission") << "percomis" << "10" << "" << "20,00"
+                                                       << QList<double>{10, 2, 20};
+        QTest::newRow("commission letters") << "percomis" << "10" << "100" << "x"
+                                            << QList<double>{1, 2, 3};
     }
-    void aBadBoxWarnsAndChangesNothing()
+    void aBadBoxWarnsAndKeepsWhatWasReadBeforeIt()
     {
         QFETCH(QString, box);
         QFETCH(QString, firm);
         QFETCH(QString, suggested);
         QFETCH(QString, commission);
+        QFETCH(QList<double>, working);
         workingPrices() = {1, 2, 3};
         editProduct(QStringLiteral("SABONETE"));
         QLineEdit *left = box == "punit" ? screen->edtPunit : screen->edtPercomis;
@@ -276,9 +284,9 @@ private slots:
         QCOMPARE(env->dialogs.messages.size(), 1);
         QCOMPARE(env->dialogs.messages.first().title, QStringLiteral("Atenção"));
         QCOMPARE(boxes(), (QStringList{firm, suggested, commission}));
-        QCOMPARE(workingPrices().firm, 1.0);
-        QCOMPARE(workingPrices().suggested, 2.0);
-        QCOMPARE(workingPrices().commission, 3.0);
+        QCOMPARE(workingPrices().firm, working.at(0));
+        QCOMPARE(workingPrices().suggested, working.at(1));
+        QCOMPARE(workingPrices().commission, working.at(2));
     }
 
     // A box that does not hold a number is not saved: the row stays open for correcting.
@@ -396,6 +404,47 @@ private slots:
         QCOMPARE(listed(), QStringList{});
         qobject_cast<QRadioButton *>(screen->grpTipoProduto->button(3))->click();
         QCOMPARE(listed(), QStringList{"BATOM VERMELHO"});
+    }
+
+    // What typing in the search box lists, by column and box: codes by their leading digits,
+    // "%" and "_" as themselves, a quote as a letter, and the products without a description
+    // with the deleted ones still left out.
+    void searchTypedOnTheScreen_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("withoutDescription");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::newRow("code 12") << 1 << false << "12" << QList<int>{1234, 12, 120};
+        QTest::newRow("percent literal") << 0 << false << "LIXA 50%" << QList<int>{12};
+        QTest::newRow("percent alone") << 0 << false << "%" << QList<int>{};
+        QTest::newRow("underscore literal") << 0 << false << "PO_" << QList<int>{120};
+        QTest::newRow("underscore not a wildcard") << 0 << false << "P_" << QList<int>{};
+        QTest::newRow("quote") << 0 << false << "D'" << QList<int>{13};
+        QTest::newRow("without description") << 0 << true << "IGNORED" << QList<int>{6, 8};
+    }
+    void searchTypedOnTheScreen()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, withoutDescription);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, codes);
+        Sql(*env->conexao)
+            .exec("insert into cadprod (codprod, descricao, excluido, Veiculo) values"
+                  " (12, 'LIXA 50%', 'N', 'N'), (120, 'PO_COMPACTO', 'N', 'N'),"
+                  " (1234, 'ESMALTE', 'N', 'N'), (13, 'D''ORO', 'N', 'N'),"
+                  " (6, null, 'N', 'N'), (7, ' ', 'S', 'N'), (8, 'X', 'N', 'N')");
+        screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
+        qobject_cast<QRadioButton *>(screen->grpFiltros->button(column))->click();
+        if (withoutDescription)
+            screen->chkSemDescricao->click();
+        screen->edtBusca->setFocus();
+        QTest::keyClicks(screen->edtBusca, typed);
+        QList<int> found;
+        for (int r = 0; r < screen->qryLista->rowCount(); ++r)
+            found << screen->qryLista->value(r, "codprod").toInt();
+        QCOMPARE(found, codes);
+        QVERIFY(env->dialogs.messages.isEmpty());
     }
 
     void searchBoxArrowAndGridEnterOpenAProduct()

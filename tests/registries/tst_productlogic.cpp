@@ -85,6 +85,9 @@ private slots:
         QTest::newRow("zero is last") << "CREME 10" << none << "" << "";
         QTest::newRow("not a number") << "CREME 100ML" << bad << "" << "";
         QTest::newRow("space after zero") << "PERFUME 0 5" << bad << "" << "";
+        QTest::newRow("blanks after the price") << "PERFUME FLORAL 049,90  " << found << "49,90"
+                                                << "34,93";
+        QTest::newRow("zero is last before blanks") << "CREME 10 " << none << "" << "";
         QTest::newRow("empty") << "" << none << "" << "";
     }
     void readsThePriceAtTheEndOfTheDescription()
