@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -459,18 +460,46 @@ void TfrmCadFunc::showDetails()
 void TfrmCadFunc::refreshList()
 {
     qryFunc->refresh();
+    selectFirstRow();
+}
+
+void TfrmCadFunc::selectFirstRow()
+{
+    // Refilling the list drops its selection; like a grid with a current row, the list then
+    // stands on its first employee, so Editar acts on the row the user sees highlighted.
+    if (qryFunc->rowCount() == 0)
+        return;
+    DBGrid1->selectionModel()->setCurrentIndex(
+        qryFunc->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int TfrmCadFunc::chosenRow() const
+{
+    const QModelIndexList rows = DBGrid1->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        return rows.first().row();
+    const QModelIndex current = DBGrid1->currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
 void TfrmCadFunc::extraStep(Button button)
 {
     if (button == Button::Editar) {
-        // From the list, the row to edit is the one selected there.
+        // From the list, the row to edit is the one chosen there.
         if (pgcPrincipal->currentWidget() != tabListagem)
             return;
-        const QModelIndexList rows = DBGrid1->selectionModel()->selectedRows();
-        if (rows.isEmpty())
-            return;
-        const QVariant key = qryFunc->value(rows.first().row(), QStringLiteral("codfunc"));
+        const int row = chosenRow();
+        if (row < 0) {
+            // Editing the row "Detalhes" happens to hold would change someone the user never
+            // chose.
+            m_context.dialogs.warn(
+                QStringLiteral("Atenção"),
+                qryFunc->rowCount() == 0
+                    ? QStringLiteral("Não há funcionário na lista para editar.")
+                    : QStringLiteral("Selecione na lista o funcionário que deseja editar."));
+            abortSilently();
+        }
+        const QVariant key = qryFunc->value(row, QStringLiteral("codfunc"));
         if (!tbl->locate(key))
             throw DbError(QStringLiteral("O funcionário %1 não existe mais.").arg(key.toString()));
         return;
@@ -503,7 +532,10 @@ void TfrmCadFunc::edtBuscaChange(const QString &text)
     else if (rgTipo->checkedId() == TipoInativo)
         status = EmployeeStatus::Inativo;
     const BoundStatement search = employeeSearch(text, status);
-    guard([&] { qryFunc->setQuery(search.text, search.values); });
+    guard([&] {
+        qryFunc->setQuery(search.text, search.values);
+        selectFirstRow();
+    });
 }
 
 void TfrmCadFunc::DBGrid1DblClick(const QModelIndex &index)

@@ -108,6 +108,9 @@ private:
     void buildList();
     void mostraIdade();
     void showTwoDigits();
+    void selectFirstRow();
+    // The list row Editar acts on: the selected one, else the current one; -1 when none.
+    int chosenRow() const;
 
     QWidget *m_detailArea;
 };

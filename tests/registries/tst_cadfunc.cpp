@@ -285,6 +285,69 @@ private slots:
         QCOMPARE(stored("JOSE", "funcao").toString(), QStringLiteral("MOTORISTA"));
     }
 
+    // Every search refills the list; without a click, Editar edits the first employee listed,
+    // the one the grid shows as current, never the one "Detalhes" happens to hold.
+    void editarFromTheListWithoutAClickEditsTheFirstListed_data()
+    {
+        QTest::addColumn<QString>("clickedBefore");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("as the screen opened") << "" << "" << "100% SILVA";
+        QTest::newRow("after a search") << "" << "JO" << "JOANA";
+        // A row clicked before the search is not the one edited after it.
+        QTest::newRow("a click, then a search") << "MARIA JOANA" << "JO" << "JOANA";
+        QTest::newRow("a search narrowed to one") << "MARIA JOANA" << "JOS" << "JOSE";
+    }
+    void editarFromTheListWithoutAClickEditsTheFirstListed()
+    {
+        QFETCH(QString, clickedBefore);
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
+        if (!clickedBefore.isEmpty())
+            clickRow(clickedBefore, false);
+        screen->edtBusca->setFocus();
+        QTest::keyClicks(screen->edtBusca, typed);
+        QCOMPARE(listedNames().value(0), first);
+        const QModelIndexList selected = screen->DBGrid1->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), 0);
+        QTest::keyClick(screen->edtBusca, Qt::Key_F2);
+        QCOMPARE(screen->pgcPrincipal->currentWidget(), screen->tabDetalhes);
+        QCOMPARE(screen->edtNome->text(), first);
+        typeInto(screen->edtFuncao, QStringLiteral("conferente"));
+        QTest::keyClick(screen, Qt::Key_F5);
+        QVERIFY(env->dialogs.messages.isEmpty());
+        QCOMPARE(stored(first, "funcao").toString(), QStringLiteral("CONFERENTE"));
+        const QVariant none = Sql(*env->conexao).scalar(
+            "select count(*) from cadfunc where funcao is not null and nome<>?", {first});
+        QCOMPARE(none.toInt(), 0);
+    }
+
+    void editarWithAnEmptyListEditsNobody()
+    {
+        screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
+        screen->edtBusca->setFocus();
+        QTest::keyClicks(screen->edtBusca, QStringLiteral("Z"));
+        QCOMPARE(listedNames(), QStringList{});
+        QTest::keyClick(screen->edtBusca, Qt::Key_F2);
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        QCOMPARE(env->dialogs.messages[0].title, QStringLiteral("Atenção"));
+        QCOMPARE(env->dialogs.messages[0].text,
+                 QStringLiteral("Não há funcionário na lista para editar."));
+        QCOMPARE(screen->pgcPrincipal->currentWidget(), screen->tabListagem);
+        QVERIFY(!screen->edtNome->isEnabled());
+        QVERIFY(screen->btnNovo->isEnabled() && screen->btnAlterar->isEnabled());
+        QVERIFY(!screen->btnSalvar->isEnabled() && !screen->btnCancelar->isEnabled());
+        QVERIFY(!screen->table().isEditing());
+        // Once the list has rows again, Editar works.
+        QTest::keyClick(screen->edtBusca, Qt::Key_Backspace);
+        QTest::keyClick(screen->edtBusca, Qt::Key_F2);
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        QCOMPARE(screen->edtNome->text(), QStringLiteral("100% SILVA"));
+        QVERIFY(screen->table().isEditing());
+    }
+
     void editarFromTheDetailsEditsTheShownRow()
     {
         screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
