@@ -8,6 +8,7 @@
 #include "registries/registryfields.h"
 
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -97,19 +98,37 @@ TfrmCadVeiculos::TfrmCadVeiculos(AppContext context, QWidget *parent)
 
     connect(edtBusca, &QLineEdit::textChanged, this, &TfrmCadVeiculos::edtBuscaChange);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmCadVeiculos::DBGrid1DblClick);
-    connect(dtSeguroInicio, &QDateEdit::dateChanged, this, &TfrmCadVeiculos::dtSeguroChange);
-    connect(dtSeguroFim, &QDateEdit::dateChanged, this, &TfrmCadVeiculos::dtSeguroChange);
+    // The period is checked once the user is done with a date: a day picked in the calendar,
+    // or the box left. Every step of the arrows or digit typed also changes the date, and
+    // checking those would pop the message over half-typed dates.
+    for (QDateEdit *picker : {dtSeguroInicio, dtSeguroFim}) {
+        connect(picker, &QDateEdit::editingFinished, this, &TfrmCadVeiculos::dtSeguroChange);
+        connect(picker->calendarWidget(), &QCalendarWidget::clicked, this,
+                &TfrmCadVeiculos::dtSeguroChange);
+        connect(picker->calendarWidget(), &QCalendarWidget::activated, this,
+                &TfrmCadVeiculos::dtSeguroChange);
+    }
     // While browsing, "Representante:" shows the vehicle on screen.
     connect(tbl, &LiveTable::currentChanged, this, [this] {
         if (!tbl->isEditing())
             mostraRepresentante();
         selectCurrentInGrid();
+        // The row's own period is what the user starts from, not a change to check.
+        m_checkedPeriod = insurancePeriodShown();
     });
 
     edtBuscaChange(QString());
     loadRepresentatives();
     openTable();
     pgcPrincipal->setCurrentWidget(tabDetalhes);
+}
+
+TfrmCadVeiculos::~TfrmCadVeiculos()
+{
+    // Closing the window takes the focus from a date box, which then reports the end of its
+    // editing to a screen that is already half gone.
+    for (QDateEdit *picker : {dtSeguroInicio, dtSeguroFim})
+        disconnect(picker, &QDateEdit::editingFinished, this, &TfrmCadVeiculos::dtSeguroChange);
 }
 
 QWidget *TfrmCadVeiculos::buildDetails()
@@ -342,10 +361,16 @@ void TfrmCadVeiculos::beforePost()
         tbl->setValue(QStringLiteral("codrepresentante"), cbxRepresentante->itemData(index));
 }
 
+QPair<QDate, QDate> TfrmCadVeiculos::insurancePeriodShown() const
+{
+    return {pickedDate(dtSeguroInicio), pickedDate(dtSeguroFim)};
+}
+
 void TfrmCadVeiculos::verificaDatasSeguro(bool saving)
 {
-    const InsurancePeriod period =
-        checkInsurancePeriod(pickedDate(dtSeguroInicio), pickedDate(dtSeguroFim));
+    m_checkedPeriod = insurancePeriodShown();
+    const InsurancePeriod period = checkInsurancePeriod(m_checkedPeriod.first,
+                                                        m_checkedPeriod.second);
     switch (period) {
     case InsurancePeriod::Valid: return;
     case InsurancePeriod::MissingEnd:
@@ -370,8 +395,10 @@ void TfrmCadVeiculos::verificaDatasSeguro(bool saving)
 
 void TfrmCadVeiculos::dtSeguroChange()
 {
-    // Only a day the user picks is checked, not a row being shown.
-    if (!tbl->isEditing())
+    // Only dates the user changes are checked, not a row being shown. A pair already checked
+    // is not checked again: picking a day also ends the editing of the box, and the message box
+    // itself takes the focus away from it.
+    if (!tbl->isEditing() || insurancePeriodShown() == m_checkedPeriod)
         return;
     guard([this] { verificaDatasSeguro(false); });
 }

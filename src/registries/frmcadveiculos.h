@@ -2,6 +2,9 @@
 
 #include "app/registryscreen.h"
 
+#include <QDate>
+#include <QPair>
+
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
@@ -21,6 +24,7 @@ class TfrmCadVeiculos : public RegistryScreen
     Q_OBJECT
 public:
     explicit TfrmCadVeiculos(AppContext context, QWidget *parent = nullptr);
+    ~TfrmCadVeiculos() override;
 
     // Ids of the "Pesquisar por:" buttons.
     enum { PorDescricao = 0, PorPlaca = 1, PorRepresentante = 2 };
@@ -76,9 +80,13 @@ private:
     void mostraRepresentante();
     // The insurance period check; on saving, missing dates are reported too.
     void verificaDatasSeguro(bool saving);
+    // Start and end as the pickers show them (invalid when blank).
+    QPair<QDate, QDate> insurancePeriodShown() const;
     void selectCurrentInGrid();
 
     QWidget *m_detailArea;
+    // The period last checked or loaded with the row, so the same pair never pops twice.
+    QPair<QDate, QDate> m_checkedPeriod;
 };
 
 } // namespace kav

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -27,6 +28,8 @@ private:
     qint64 ana = 0;
     qint64 bruno = 0;
     qint64 carlos = 0;
+    const QString startAfterEnd =
+        QStringLiteral("A data de inicio é maior que a de término, por favor corriga!");
 
     QVariant stored(const QString &descricao, const QString &column)
     {
@@ -58,6 +61,38 @@ private:
         QTest::keyClick(edit, Qt::Key_Backspace);
         edit->setCursorPosition(0);
         QTest::keyClicks(edit, text);
+    }
+    // Opens the picker's calendar and picks the day there, with the mouse or with Enter.
+    void pickDay(QDateEdit *picker, const QDate &day, bool byMouse)
+    {
+        const QPoint arrow(picker->width() - 6, picker->height() / 2);
+        QTest::mouseClick(picker, Qt::LeftButton, {}, arrow);
+        QCalendarWidget *calendar = picker->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        auto *view = calendar->findChild<QTableView *>();
+        QVERIFY(view);
+        if (byMouse) {
+            calendar->setCurrentPage(day.year(), day.month());
+            // Days 15 to 22 appear once on any page.
+            QVERIFY(day.day() >= 15 && day.day() <= 22);
+            QModelIndex cell;
+            for (int r = 0; r < view->model()->rowCount(); ++r) {
+                for (int c = 0; c < view->model()->columnCount(); ++c) {
+                    const QModelIndex index = view->model()->index(r, c);
+                    if (index.data().toString() == QString::number(day.day()))
+                        cell = index;
+                }
+            }
+            QVERIFY(cell.isValid());
+            const QPoint spot = view->visualRect(cell).center();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, spot);
+        } else {
+            // Moving through the calendar changes the date; Enter picks it.
+            calendar->setSelectedDate(day);
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(picker->date(), day);
     }
     void setPeriod(const QDate &start, const QDate &end)
     {
@@ -198,21 +233,91 @@ private slots:
         }
     }
 
+    void insurancePeriodCheckedWhenADayIsPicked_data()
+    {
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("clicked") << true;
+        QTest::newRow("Enter on the calendar") << false;
+    }
     void insurancePeriodCheckedWhenADayIsPicked()
     {
+        QFETCH(bool, byMouse);
         screen->btnAlterar->click();
-        screen->dtSeguroInicio->setDate(QDate(2025, 2, 1));
-        QCOMPARE(env->dialogs.texts(),
-                 QStringList{"A data de inicio é maior que a de término, por favor corriga!"});
-        QCOMPARE(screen->dtSeguroInicio->date(), QDate(2025, 2, 1));
-        screen->dtSeguroFim->setDate(QDate(2025, 12, 31));
+        pickDay(screen->dtSeguroInicio, QDate(2025, 2, 17), byMouse);
+        QCOMPARE(env->dialogs.texts(), QStringList{startAfterEnd});
+        QCOMPARE(env->dialogs.messages[0].title, QStringLiteral("Atenção"));
+        QCOMPARE(screen->dtSeguroInicio->date(), QDate(2025, 2, 17));
+        // Leaving the box after the pick does not ask again about the same dates.
+        screen->dtSeguroInicio->setFocus();
+        QTest::keyClick(screen->dtSeguroInicio, Qt::Key_Return);
+        QVERIFY(!screen->dtSeguroInicio->hasFocus());
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        pickDay(screen->dtSeguroFim, QDate(2025, 12, 18), byMouse);
         QCOMPARE(env->dialogs.messages.size(), 1);
         screen->btnSalvar->click();
-        QCOMPARE(stored("FIAT UNO", "dtseguroinicio").toDate(), QDate(2025, 2, 1));
+        QCOMPARE(stored("FIAT UNO", "dtseguroinicio").toDate(), QDate(2025, 2, 17));
+        QCOMPARE(stored("FIAT UNO", "dtsegurofim").toDate(), QDate(2025, 12, 18));
         // A new vehicle with only its start picked so far gets no message yet.
         screen->btnNovo->click();
-        screen->dtSeguroInicio->setDate(QDate(2025, 2, 1));
+        pickDay(screen->dtSeguroInicio, QDate(2025, 2, 17), byMouse);
         QCOMPARE(env->dialogs.messages.size(), 1);
+    }
+
+    // Stepping or typing a date goes through dates the user does not mean; only the date left
+    // in the box when the user is done with it is checked, and only once.
+    void insurancePeriodCheckedWhenTheBoxIsLeft_data()
+    {
+        QTest::addColumn<QTestEventList>("keys");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<int>("messages");
+        // The start is 04/06/2024 and the end 10/06/2024; the keys go to the end's day.
+        QTestEventList typedNextMonth;  // the day typed first makes 01/06, before the start
+        typedNextMonth.addKeyClicks(QStringLiteral("0107"));
+        QTest::newRow("typed 01/07 through 01/06") << typedNextMonth << QDate(2024, 7, 1) << 0;
+        QTestEventList typedFirst;
+        typedFirst.addKeyClicks(QStringLiteral("01"));
+        QTest::newRow("typed 01: before the start") << typedFirst << QDate(2024, 6, 1) << 1;
+        QTestEventList downAndBack;
+        for (int i = 0; i < 8; ++i)
+            downAndBack.addKeyClick(Qt::Key_Down);
+        for (int i = 0; i < 3; ++i)
+            downAndBack.addKeyClick(Qt::Key_Up);
+        QTest::newRow("arrows down past the start and back") << downAndBack << QDate(2024, 6, 5)
+                                                              << 0;
+        QTestEventList downPast;
+        for (int i = 0; i < 8; ++i)
+            downPast.addKeyClick(Qt::Key_Down);
+        QTest::newRow("arrows down past the start") << downPast << QDate(2024, 6, 2) << 1;
+        QTestEventList toTheStart;
+        for (int i = 0; i < 6; ++i)
+            toTheStart.addKeyClick(Qt::Key_Down);
+        QTest::newRow("arrows to the start's day") << toTheStart << QDate(2024, 6, 4) << 0;
+    }
+    void insurancePeriodCheckedWhenTheBoxIsLeft()
+    {
+        QFETCH(QTestEventList, keys);
+        QFETCH(QDate, end);
+        QFETCH(int, messages);
+        screen->btnAlterar->click();
+        setPeriod(QDate(2024, 6, 4), QDate(2024, 6, 10));
+        QVERIFY(env->dialogs.messages.isEmpty());
+        QDateEdit *picker = screen->dtSeguroFim;
+        picker->setFocus();
+        QTRY_VERIFY(picker->hasFocus());
+        picker->setSelectedSection(QDateTimeEdit::DaySection);
+        keys.simulate(picker);
+        QVERIFY(env->dialogs.messages.isEmpty());
+        // Tab walks the sections of the date; Enter moves on to the next field.
+        QTest::keyClick(picker, Qt::Key_Return);
+        QVERIFY(!picker->hasFocus());
+        QCOMPARE(picker->date(), end);
+        QCOMPARE(env->dialogs.messages.size(), messages);
+        if (messages > 0)
+            QCOMPARE(env->dialogs.texts().first(), startAfterEnd);
+        // Coming back and leaving again without a change asks nothing more.
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_Return);
+        QCOMPARE(env->dialogs.messages.size(), messages);
     }
 
     void checkLogic_data()
