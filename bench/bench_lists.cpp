@@ -57,6 +57,7 @@ class NoLauncher : public ProgramLauncher
 public:
     bool startDetached(const QString &, const QStringList &) override { return false; }
     bool openWithDesktop(const QString &) override { return false; }
+    bool openWebPage(const QUrl &) override { return false; }
     bool isInstalled(const QString &) const override { return false; }
 };
 

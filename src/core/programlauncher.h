@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace kav {
 
@@ -15,6 +16,8 @@ public:
     virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
     // Opens a file with the program the desktop associates with it.
     virtual bool openWithDesktop(const QString &file) = 0;
+    // Opens a web page (http or https only) in the desktop's browser; false when it could not.
+    virtual bool openWebPage(const QUrl &address) = 0;
     // Whether the program is found on the search path (or is an executable path).
     virtual bool isInstalled(const QString &program) const = 0;
 };
@@ -25,6 +28,7 @@ class SystemLauncher : public ProgramLauncher
 public:
     bool startDetached(const QString &program, const QStringList &arguments) override;
     bool openWithDesktop(const QString &file) override;
+    bool openWebPage(const QUrl &address) override;
     bool isInstalled(const QString &program) const override;
 };
 

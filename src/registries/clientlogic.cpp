@@ -2,6 +2,8 @@
 
 #include "core/sql.h"
 
+#include <QUrlQuery>
+
 namespace kav {
 
 QString ClientListing::statement(const QString &columns) const
@@ -99,6 +101,92 @@ QString openReceivablesStatement()
         "join cadmoeda on contasreceber.moeda = cadmoeda.codmoeda "
         "where contasreceber.dtquitacao is null and contasreceber.codcli = ? "
         "order by contasreceber.dtvencimento, contasreceber.codrec");
+}
+
+QString paidReceivablesStatement()
+{
+    return QStringLiteral(
+        "select contasreceber.codrec, contasreceber.numped, cadmoeda.moeda, "
+        "contasreceber.dtvencimento, contasreceber.dtquitacao, "
+        "datediff(contasreceber.dtquitacao, contasreceber.dtvencimento) dias, "
+        "contasreceber.vlliq "
+        "from contasreceber "
+        "join cadmoeda on contasreceber.moeda = cadmoeda.codmoeda "
+        "where contasreceber.dtquitacao is not null and contasreceber.codcli = ? "
+        "order by contasreceber.dtvencimento, contasreceber.codrec");
+}
+
+ClientCreditSummary clientCreditSummary(const Sql &sql, const QVariant &codcli)
+{
+    // Every receivable counts, whatever its means of payment: the debt is the client's even when
+    // the payment code is unknown to the currency table the grids join.
+    static const QString statement = QStringLiteral(
+        "select totais.*, ultimo.dtfaturamento dtultimo, ultimo.vlliq vlultimo from ("
+        " select"
+        "  round(ifnull(sum(case when atrasado then vlliq end), 0), 2) atraso,"
+        "  ifnull(max(case when atrasado then datediff(current_date, dtvencimento) end), 0)"
+        "   maxatraso,"
+        "  count(case when atrasado then 1 end) qtatrasados,"
+        "  round(ifnull(sum(case when dtquitacao is null then vlliq end), 0), 2) aberto,"
+        "  round(ifnull(sum(case when dtquitacao is not null then vlliq end), 0), 2) quitado,"
+        "  round(ifnull(sum(vlliq), 0), 2) servicos"
+        " from (select vlliq, dtquitacao, dtvencimento,"
+        "        dtquitacao is null and dtvencimento < current_date atrasado"
+        "       from contasreceber where codcli = ?) receber"
+        ") totais left join ("
+        " select dtfaturamento, vlliq from contasreceber"
+        " where codcli = ? and dtfaturamento is not null"
+        " order by dtfaturamento desc, codrec desc limit 1"
+        ") ultimo on 1 = 1");
+    ClientCreditSummary summary;
+    const auto row = sql.firstRow(statement, {codcli, codcli});
+    if (!row)
+        return summary;
+    summary.overdue = row->value(QStringLiteral("atraso")).toDouble();
+    summary.maxDaysOverdue = row->value(QStringLiteral("maxatraso")).toInt();
+    summary.overdueCount = row->value(QStringLiteral("qtatrasados")).toInt();
+    summary.open = row->value(QStringLiteral("aberto")).toDouble();
+    summary.paid = row->value(QStringLiteral("quitado")).toDouble();
+    summary.totalServices = row->value(QStringLiteral("servicos")).toDouble();
+    summary.lastServiceDate = row->value(QStringLiteral("dtultimo")).toDate();
+    const QVariant lastValue = row->value(QStringLiteral("vlultimo"));
+    if (summary.lastServiceDate.isValid() && !lastValue.isNull())
+        summary.lastServiceValue = lastValue.toDouble();
+    return summary;
+}
+
+QString formatDaysOverdue(int days)
+{
+    if (days <= 0)
+        return {};
+    return days == 1 ? QStringLiteral("1 dia") : QStringLiteral("%1 dias").arg(days);
+}
+
+bool ClientAddress::isUsable() const
+{
+    return !endereco.trimmed().isEmpty() && !cidade.trimmed().isEmpty();
+}
+
+QString ClientAddress::text() const
+{
+    QStringList parts;
+    for (const QString &part : {endereco, numero, bairro, cidade, uf}) {
+        if (!part.trimmed().isEmpty())
+            parts << part.trimmed();
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QUrl mapSearchUrl(const ClientAddress &address)
+{
+    // Encoded beforehand: a bare "+" would reach the map site as a blank, and "&", "#" or ";"
+    // would cut the query short.
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("query"),
+                       QString::fromLatin1(QUrl::toPercentEncoding(address.text())));
+    QUrl url(QStringLiteral("https://www.openstreetmap.org/search"));
+    url.setQuery(query);
+    return url;
 }
 
 } // namespace kav

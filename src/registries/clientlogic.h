@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
@@ -52,5 +54,48 @@ QString clientSellersStatement();
 // The open receivables of one client (bind its codcli): numped, moeda, dtfaturamento,
 // dtvencimento, dias (days overdue), vlliq; by due date.
 QString openReceivablesStatement();
+
+// The paid receivables of one client (bind its codcli): numped, moeda, dtvencimento,
+// dtquitacao, dias (days paid after the due date), vlliq; by due date.
+QString paidReceivablesStatement();
+
+class Sql;
+
+// The credit standing of one client, from all its receivables.
+struct ClientCreditSummary
+{
+    double overdue = 0;          // open and past due
+    int maxDaysOverdue = 0;      // 0 when nothing is overdue
+    int overdueCount = 0;
+    double open = 0;             // every open one, due or not
+    double paid = 0;
+    QDate lastServiceDate;       // billing date of the last billed one; invalid when none
+    std::optional<double> lastServiceValue;
+    double totalServices = 0;    // every receivable, open or paid
+};
+
+// Reads the summary of the client in one statement. Throws DbError.
+ClientCreditSummary clientCreditSummary(const Sql &sql, const QVariant &codcli);
+
+// "N dias" for the longest delay ("1 dia"), empty when nothing is overdue.
+QString formatDaysOverdue(int days);
+
+// The parts of a client's address a map search needs.
+struct ClientAddress
+{
+    QString endereco;
+    QString numero;
+    QString bairro;
+    QString cidade;
+    QString uf;
+
+    // A street and a city are the least that finds the place on a map.
+    bool isUsable() const;
+    // "Rua X, 10, Bairro, Cidade, UF", leaving out the empty parts.
+    QString text() const;
+};
+
+// The map search for an address, with the address as one percent-encoded query value.
+QUrl mapSearchUrl(const ClientAddress &address);
 
 } // namespace kav

@@ -5,6 +5,7 @@
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/formats.h"
+#include "core/programlauncher.h"
 #include "core/signedinuser.h"
 
 #include <QButtonGroup>
@@ -13,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -61,17 +64,18 @@ TfrmCadClientes::TfrmCadClientes(AppContext context, QWidget *parent)
     connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmCadClientes::DBGrid1DblClick);
     connect(chkCidade, &QCheckBox::toggled, this, &TfrmCadClientes::chkCidadeClick);
     connect(chkVendedor, &QCheckBox::toggled, this, &TfrmCadClientes::chkVendedorClick);
+    connect(btnTracarMapa, &QPushButton::clicked, this, &TfrmCadClientes::btnTracarMapaClick);
     connect(cbxCidade, &QComboBox::currentTextChanged, lblCidade, &QLabel::setText);
     connect(cbxVendedor, &QComboBox::currentTextChanged, lblVendedor, &QLabel::setText);
-    connect(tbl, &LiveTable::currentChanged, this, &TfrmCadClientes::refreshOpenReceivables);
-    connect(tbl, &LiveTable::stateChanged, this, &TfrmCadClientes::refreshOpenReceivables);
+    connect(tbl, &LiveTable::currentChanged, this, &TfrmCadClientes::refreshCreditAnalysis);
+    connect(tbl, &LiveTable::stateChanged, this, &TfrmCadClientes::refreshCreditAnalysis);
 
     guard([this] {
         fillPickers();
         showListing(allClientsListing());
     });
     openTable();
-    refreshOpenReceivables();
+    refreshCreditAnalysis();
     pgcPrincipal->setCurrentWidget(tabDetalhes);
 }
 
@@ -177,6 +181,10 @@ void TfrmCadClientes::showListing(const ClientListing &listing)
         lblQuantidade->clear();
         throw;
     }
+    // As on any grid, a fresh result stands on its first row; Down in the search field moves on
+    // from there.
+    if (qryLista->rowCount() > 0)
+        DBGrid1->setCurrentIndex(qryLista->index(0, 0));
     const QString quantity = QStringLiteral("Quantidade: %1").arg(qryLista->rowCount());
     if (lblQuantidade->text() != quantity)
         lblQuantidade->setText(quantity);
@@ -211,16 +219,62 @@ void TfrmCadClientes::DBGrid1DblClick(const QModelIndex &index)
     showDetails();
 }
 
-void TfrmCadClientes::refreshOpenReceivables()
+void TfrmCadClientes::refreshCreditAnalysis()
 {
+    const bool browsingClient = tbl->state() == LiveTable::State::Browse && !tbl->isEmpty();
+    btnTracarMapa->setEnabled(browsingClient);
     guard([this] {
         const QVariant key = tbl->state() == LiveTable::State::Insert ? QVariant() : tbl->key();
         if (key.isNull() || tbl->isEmpty()) {
             qryAbertas->clear();
+            qryQuitadas->clear();
+            showCreditSummary({}, {});
             return;
         }
         qryAbertas->setQuery(openReceivablesStatement(), {key});
+        qryQuitadas->setQuery(paidReceivablesStatement(), {key});
+        showCreditSummary(clientCreditSummary(qryEu, key),
+                          tbl->value(QStringLiteral("obs")).toString());
     });
+}
+
+void TfrmCadClientes::showCreditSummary(const ClientCreditSummary &summary, const QString &obs)
+{
+    edtDtUltServico->setText(formatDate(summary.lastServiceDate));
+    edtVlUltServico->setText(summary.lastServiceValue ? formatMoney(*summary.lastServiceValue)
+                                                      : QString());
+    edtTotalServicos->setText(formatMoney(summary.totalServices));
+    edtTotalAtraso->setText(formatMoney(summary.overdue));
+    edtMaxAtraso->setText(formatDaysOverdue(summary.maxDaysOverdue));
+    edtTotalAberto->setText(formatMoney(summary.open));
+    edtTotalQuitado->setText(formatMoney(summary.paid));
+    edtQtAtrasados->setText(QString::number(summary.overdueCount));
+    memObs->setPlainText(obs);
+}
+
+void TfrmCadClientes::btnTracarMapaClick()
+{
+    if (tbl->isEditing() || tbl->isEmpty())
+        return;
+    auto column = [this](const char *name) {
+        return tbl->value(QString::fromLatin1(name)).toString();
+    };
+    const ClientAddress address{column("endereco"), column("numero"), column("bairro"),
+                                column("cidade"), column("uf")};
+    if (!address.isUsable()) {
+        m_context.dialogs.message(QStringLiteral("Atenção"),
+                                  QStringLiteral("Cadastre o endereço e a cidade do "
+                                                 "cliente para traçar o mapa."),
+                                  Dialogs::Icon::Warning);
+        return;
+    }
+    const QUrl url = mapSearchUrl(address);
+    if (!m_context.launcher.openWebPage(url)) {
+        m_context.dialogs.message(QStringLiteral("Atenção"),
+                                  QStringLiteral("Não foi possível abrir o mapa. Verifique se "
+                                                 "há um navegador instalado."),
+                                  Dialogs::Icon::Warning);
+    }
 }
 
 bool TfrmCadClientes::FormKeyDown(QKeyEvent *event)
@@ -232,13 +286,13 @@ bool TfrmCadClientes::FormKeyDown(QKeyEvent *event)
         return baseKeyDown(event);
     case Qt::Key_Down:
         if (edtBusca->hasFocus() && qryLista && qryLista->rowCount() > 0) {
+            // One row down from the current one, staying on the last.
             const QModelIndex current = DBGrid1->currentIndex();
             const int row = current.isValid()
                                 ? std::min(current.row() + 1, qryLista->rowCount() - 1)
                                 : 0;
             DBGrid1->setFocus();
             DBGrid1->setCurrentIndex(qryLista->index(row, 0));
-            DBGrid1->selectRow(row);
             return true;
         }
         return false;

@@ -10,6 +10,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QToolButton;
@@ -50,11 +52,27 @@ public:
     QLineEdit *edtCliente = nullptr;
     QComboBox *cbxAnalise = nullptr;
     QList<QToolButton *> btnOperadoras;
+    QPushButton *btnTracarMapa = nullptr;
+    QWidget *rgGeraCredito = nullptr;
 
     QTableView *grdAbertas = nullptr;
     QueryGridModel *qryAbertas = nullptr;
     QTableView *grdQuitadas = nullptr;
     QueryGridModel *qryQuitadas = nullptr;
+
+    // The credit summary of the client on screen.
+    QLineEdit *edtDtUltServico = nullptr;
+    QLineEdit *edtVlUltServico = nullptr;
+    QLineEdit *edtTotalServicos = nullptr;
+    QLineEdit *edtTotalAtraso = nullptr;
+    QLineEdit *edtMaxAtraso = nullptr;
+    QLineEdit *edtTotalAberto = nullptr;
+    QLineEdit *edtTotalQuitado = nullptr;
+    QLineEdit *edtQtAtrasados = nullptr;
+    QPlainTextEdit *memObs = nullptr;
+    QPushButton *btnImprimirAnalise = nullptr;
+    QPushButton *btnFichaCliente = nullptr;
+    QCheckBox *chkChequePre = nullptr;
 
     QLineEdit *edtBusca = nullptr;
     QButtonGroup *rgFiltros = nullptr;
@@ -80,6 +98,7 @@ public slots:
     void DBGrid1DblClick(const QModelIndex &index);
     void chkCidadeClick(bool checked);
     void chkVendedorClick(bool checked);
+    void btnTracarMapaClick();
 
 protected:
     void setDetailAreaEnabled(bool enabled) override;
@@ -94,7 +113,10 @@ private:
     void buildListing();
     void fillPickers();
     void showListing(const ClientListing &listing);
-    void refreshOpenReceivables();
+    // The receivables grids, the credit summary and the map button follow the current client.
+    void refreshCreditAnalysis();
+    void showCreditSummary(const ClientCreditSummary &summary, const QString &obs);
+    QWidget *buildCreditSummary();
     void askPersonType();
     void requireValidDates();
 

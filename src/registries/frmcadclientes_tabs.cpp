@@ -9,12 +9,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -122,8 +125,18 @@ static void addFieldRows(QWidget *parent, QVBoxLayout *into, const QList<FieldRo
 void TfrmCadClientes::buildDetails()
 {
     m_detailArea = new QWidget(tabDetalhes);
-    auto *outer = new QVBoxLayout(tabDetalhes);
-    outer->addWidget(m_detailArea);
+    auto *outer = new QHBoxLayout(tabDetalhes);
+    outer->addWidget(m_detailArea, 1);
+    // Outside the detail area: the map is wanted while browsing, when that area is disabled.
+    auto *side = new QVBoxLayout;
+    btnTracarMapa = new QPushButton(QStringLiteral("Traçar Mapa"), tabDetalhes);
+    btnTracarMapa->setObjectName(QStringLiteral("btnTracarMapa"));
+    btnTracarMapa->setToolTip(QStringLiteral("Veja o mapa para chegar até o cliente"));
+    btnTracarMapa->setFocusPolicy(Qt::NoFocus);
+    btnTracarMapa->setEnabled(false);
+    side->addWidget(btnTracarMapa);
+    side->addStretch();
+    outer->addLayout(side);
     auto *form = new QVBoxLayout(m_detailArea);
     form->setSpacing(4);
 
@@ -208,8 +221,19 @@ void TfrmCadClientes::buildDetails()
         if (tbl->isEditing())
             guard([&] { tbl->setValue(QStringLiteral("Analise"), text); });
     });
-    static_cast<QHBoxLayout *>(form->itemAt(form->count() - 1)->layout())
-        ->insertWidget(6, captioned(QStringLiteral("Analise:"), cbxAnalise, m_detailArea));
+    auto *creditRow = static_cast<QHBoxLayout *>(form->itemAt(form->count() - 1)->layout());
+    creditRow->insertWidget(6, captioned(QStringLiteral("Analise:"), cbxAnalise, m_detailArea));
+
+    // No column keeps this choice, so it is shown and never offered.
+    rgGeraCredito = new QWidget(m_detailArea);
+    rgGeraCredito->setObjectName(QStringLiteral("rgGeraCredito"));
+    auto *geraCreditoLayout = new QHBoxLayout(rgGeraCredito);
+    geraCreditoLayout->setContentsMargins(0, 0, 0, 0);
+    for (const QString &option : {QStringLiteral("Sim"), QStringLiteral("Não")})
+        geraCreditoLayout->addWidget(new QRadioButton(option, rgGeraCredito));
+    rgGeraCredito->setEnabled(false);
+    creditRow->insertWidget(7, captioned(QStringLiteral("Gera Crédito:"), rgGeraCredito,
+                                         m_detailArea));
 
     addFieldRows(m_detailArea, form,
                  {{{"Data Cadastro:", "dtcadastro", 95, 0, Style::ReadOnlyDate},
@@ -300,7 +324,8 @@ void TfrmCadClientes::buildCreditAnalysis()
     pgcAnalise->addTab(abertas, QStringLiteral("Contas Receber em Aberto"));
     pgcAnalise->addTab(quitadas, QStringLiteral("Contas Receber Quitadas"));
     auto *outer = new QVBoxLayout(tabAnaliseCredito);
-    outer->addWidget(pgcAnalise);
+    outer->addWidget(buildCreditSummary());
+    outer->addWidget(pgcAnalise, 1);
 
     qryAbertas = new QueryGridModel(m_context.conexao,
                                     {{"numped", "Pedido", 90, GridColumn::Format::Integer},
@@ -329,6 +354,86 @@ void TfrmCadClientes::buildCreditAnalysis()
     grdQuitadas->setObjectName(QStringLiteral("grdQuitadas"));
     setUpGrid(grdQuitadas, qryQuitadas);
     (new QVBoxLayout(quitadas))->addWidget(grdQuitadas);
+}
+
+QWidget *TfrmCadClientes::buildCreditSummary()
+{
+    auto *panel = new QFrame(tabAnaliseCredito);
+    panel->setObjectName(QStringLiteral("pnlResumoCredito"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QHBoxLayout(panel);
+    layout->setSpacing(16);
+
+    auto *figures = new QGridLayout;
+    figures->setHorizontalSpacing(6);
+    figures->setVerticalSpacing(4);
+    auto figure = [&](QLineEdit *&edit, const QString &name, const QString &caption, int row,
+                      int column) {
+        edit = new QLineEdit(panel);
+        edit->setObjectName(name);
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setAlignment(Qt::AlignRight);
+        edit->setFixedWidth(110);
+        auto *label = new QLabel(caption, panel);
+        label->setBuddy(edit);
+        figures->addWidget(label, row, column * 3);
+        figures->addWidget(edit, row, column * 3 + 1);
+    };
+    figure(edtDtUltServico, QStringLiteral("edtDtUltServico"),
+           QStringLiteral("Dt. Último Serviço:"), 0, 0);
+    figure(edtVlUltServico, QStringLiteral("edtVlUltServico"),
+           QStringLiteral("Vl. Últ. Serviço...:"), 1, 0);
+    figure(edtTotalServicos, QStringLiteral("edtTotalServicos"),
+           QStringLiteral("Total em Serviços:"), 2, 0);
+    figure(edtTotalAberto, QStringLiteral("edtTotalAberto"), QStringLiteral("Total em Aberto...:"),
+           0, 1);
+    figure(edtTotalQuitado, QStringLiteral("edtTotalQuitado"),
+           QStringLiteral("Total Quitado.....:"), 1, 1);
+    figure(edtTotalAtraso, QStringLiteral("edtTotalAtraso"), QStringLiteral("Total em Atraso:"),
+           2, 1);
+    figure(edtMaxAtraso, QStringLiteral("edtMaxAtraso"),
+           QStringLiteral("Máximo Atraso..........:"), 0, 2);
+    figure(edtQtAtrasados, QStringLiteral("edtQtAtrasados"),
+           QStringLiteral("Qt. Títulos Atrasados:"), 1, 2);
+    // A gap between the groups of figures.
+    figures->setColumnMinimumWidth(2, 12);
+    figures->setColumnMinimumWidth(5, 12);
+
+    // Nothing stores this choice, so it is shown and never offered.
+    chkChequePre = new QCheckBox(QStringLiteral("Não Colocar o Cheque Pré-datado"), panel);
+    chkChequePre->setObjectName(QStringLiteral("chkChequePre"));
+    chkChequePre->setEnabled(false);
+    figures->addWidget(chkChequePre, 2, 6, 1, 2);
+    layout->addLayout(figures);
+
+    // The client's remarks come from the wider business system; this one only reads them.
+    auto *notes = new QVBoxLayout;
+    notes->setSpacing(1);
+    notes->addWidget(new QLabel(QStringLiteral("Observações:"), panel));
+    memObs = new QPlainTextEdit(panel);
+    memObs->setObjectName(QStringLiteral("memObs"));
+    memObs->setReadOnly(true);
+    memObs->setTabChangesFocus(true);
+    memObs->setFixedHeight(3 * memObs->fontMetrics().lineSpacing() + 16);
+    memObs->setMinimumWidth(220);
+    notes->addWidget(memObs);
+    notes->addStretch();
+    layout->addLayout(notes, 1);
+
+    // No report exists for these two, so they are shown and never offered.
+    auto *buttons = new QVBoxLayout;
+    btnImprimirAnalise = new QPushButton(QStringLiteral("Imprimir Análise de Crédito"), panel);
+    btnImprimirAnalise->setObjectName(QStringLiteral("btnImprimirAnalise"));
+    btnFichaCliente = new QPushButton(QStringLiteral("Ficha de Cliente"), panel);
+    btnFichaCliente->setObjectName(QStringLiteral("btnFichaCliente"));
+    for (QPushButton *button : {btnImprimirAnalise, btnFichaCliente}) {
+        button->setEnabled(false);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    return panel;
 }
 
 void TfrmCadClientes::buildListing()

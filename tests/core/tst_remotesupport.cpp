@@ -52,6 +52,7 @@ public:
         opened << file;
         return accepts;
     }
+    bool openWebPage(const QUrl &) override { return false; }
     bool isInstalled(const QString &program) const override { return installed.contains(program); }
 
     QStringList installed;

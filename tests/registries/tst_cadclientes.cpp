@@ -10,9 +10,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QUrlQuery>
 #include <QtTest>
 
 using namespace kav;
@@ -57,7 +60,13 @@ private:
         QVERIFY(edit);
         edit->setFocus();
         edit->setCursorPosition(0);
-        QTest::keyClicks(edit, text);
+        // QTest types ASCII only; an accented letter goes as a key event carrying its text.
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(edit, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), {});
+        }
     }
 
     void doubleClickRow(int row)
@@ -298,17 +307,53 @@ private slots:
         QCOMPARE(listedNames(), (QStringList{"ANA MARTA", "MARCOS", "MARIA SILVA", "PEDRO"}));
     }
 
-    void downArrowMovesIntoTheListing()
+    void downArrowMovesOneRowDownInTheListing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<int>("row");
+        // A search leaves its first row current; each Down goes one further, up to the last.
+        QTest::newRow("MAR, once") << "MAR" << 1 << 1;
+        QTest::newRow("MAR, twice: stays on the last") << "MAR" << 2 << 1;
+        QTest::newRow("one row found") << "MARC" << 1 << 0;
+        QTest::newRow("all clients, twice") << "" << 2 << 2;
+    }
+    void downArrowMovesOneRowDownInTheListing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, downs);
+        QFETCH(int, row);
+        screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
+        screen->edtBusca->setFocus();
+        QTest::keyClicks(screen->edtBusca, typed);
+        QCOMPARE(screen->DBGrid1->currentIndex().row(), 0);
+        for (int i = 0; i < downs; ++i) {
+            screen->edtBusca->setFocus();
+            QTest::keyClick(screen->edtBusca, Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), screen->DBGrid1);
+        }
+        QCOMPARE(screen->DBGrid1->currentIndex().row(), row);
+        QVERIFY(screen->DBGrid1->selectionModel()->isRowSelected(row, {}));
+    }
+
+    void aNewSearchStandsOnItsFirstRowAgain()
     {
         screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
         screen->edtBusca->setFocus();
-        QTest::keyClicks(screen->edtBusca, "MAR");
-        QTest::keyClick(screen->edtBusca, Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), screen->DBGrid1);
-        QCOMPARE(screen->DBGrid1->currentIndex().row(), 0);
-        screen->edtBusca->setFocus();
+        QTest::keyClicks(screen->edtBusca, "MA");
         QTest::keyClick(screen->edtBusca, Qt::Key_Down);
         QCOMPARE(screen->DBGrid1->currentIndex().row(), 1);
+        screen->edtBusca->setFocus();
+        QTest::keyClick(screen->edtBusca, Qt::Key_R);
+        QCOMPARE(screen->DBGrid1->currentIndex().row(), 0);
+        QTest::keyClick(screen->edtBusca, Qt::Key_Down);
+        QCOMPARE(screen->DBGrid1->currentIndex().row(), 1);
+        // Nothing found: Down leaves the focus in the search field.
+        screen->edtBusca->setFocus();
+        QTest::keyClicks(screen->edtBusca, "XYZ");
+        QCOMPARE(screen->qryLista->rowCount(), 0);
+        QTest::keyClick(screen->edtBusca, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), screen->edtBusca);
     }
 
     void doubleClickShowsTheClientAndItsOpenReceivables()
@@ -329,6 +374,148 @@ private slots:
         doubleClickRow(rowOf(ana));
         screen->btnNovo->click();
         QCOMPARE(screen->qryAbertas->rowCount(), 0);
+    }
+
+    void creditAnalysisSumsUpTheClientOnScreen()
+    {
+        const Sql s = sql();
+        s.exec("update cadcliente set obs = ? where codcli = ?",
+               {"PAGA SEMPRE NO DIA 10.\nPREFERE CHEQUE.", ana});
+        s.exec("insert into contasreceber (numped, codcli, moeda, vlliq, dtfaturamento, "
+               "dtvencimento, dtquitacao) values "
+               "(504, ?, 1, 1234.56, current_date - interval 30 day, "
+               "current_date - interval 7 day, null), "
+               "(505, ?, 2, 40, current_date - interval 3 day, current_date - interval 10 day, "
+               "current_date - interval 1 day), "
+               "(506, ?, 1, 999, current_date, current_date - interval 50 day, null)",
+               {ana, ana, marcos});
+        screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
+        doubleClickRow(rowOf(ana));
+
+        QCOMPARE(screen->qryAbertas->rowCount(), 3);
+        QCOMPARE(screen->qryQuitadas->rowCount(), 1);
+        QCOMPARE(screen->qryQuitadas->value(0, "numped").toInt(), 505);
+        QCOMPARE(screen->qryQuitadas->value(0, "dias").toInt(), 9);
+        const QList<std::pair<QLineEdit *, QString>> shown = {
+            {screen->edtTotalAtraso, "1.234,56"},
+            {screen->edtMaxAtraso, "7 dias"},
+            {screen->edtQtAtrasados, "1"},
+            {screen->edtTotalAberto, "1.284,56"},
+            {screen->edtTotalQuitado, "40,00"},
+            {screen->edtTotalServicos, "1.324,56"},
+            {screen->edtDtUltServico,
+             QDate::currentDate().addDays(-3).toString(QStringLiteral("dd/MM/yyyy"))},
+            {screen->edtVlUltServico, "40,00"},
+        };
+        for (const auto &[edit, text] : shown)
+            QCOMPARE(edit->text(), text);
+        QCOMPARE(screen->memObs->toPlainText(),
+                 QStringLiteral("PAGA SEMPRE NO DIA 10.\nPREFERE CHEQUE."));
+        QVERIFY(screen->memObs->isReadOnly());
+
+        // Another client's figures replace them, also where that client has none.
+        doubleClickRow(rowOf(pedro));
+        const QList<std::pair<QLineEdit *, QString>> empty = {
+            {screen->edtTotalAtraso, "0,00"}, {screen->edtMaxAtraso, ""},
+            {screen->edtQtAtrasados, "0"},    {screen->edtTotalAberto, "0,00"},
+            {screen->edtTotalQuitado, "0,00"}, {screen->edtTotalServicos, "0,00"},
+            {screen->edtDtUltServico, ""},    {screen->edtVlUltServico, ""},
+        };
+        for (const auto &[edit, text] : empty)
+            QCOMPARE(edit->text(), text);
+        QCOMPARE(screen->memObs->toPlainText(), QString());
+        QCOMPARE(screen->qryQuitadas->rowCount(), 0);
+
+        // A client being created has no history yet.
+        doubleClickRow(rowOf(ana));
+        QCOMPARE(screen->edtTotalAberto->text(), QStringLiteral("1.284,56"));
+        env->dialogs.answers = {Dialogs::Yes};
+        screen->btnNovo->click();
+        QCOMPARE(screen->edtTotalAberto->text(), QStringLiteral("0,00"));
+        QCOMPARE(screen->memObs->toPlainText(), QString());
+        QCOMPARE(screen->qryQuitadas->rowCount(), 0);
+        screen->btnCancelar->click();
+        QCOMPARE(screen->edtTotalAberto->text(), QStringLiteral("1.284,56"));
+    }
+
+    void controlsWithNothingBehindThemAreShownDisabled()
+    {
+        QStringList creditCaptions;
+        for (const QLabel *label : screen->tabAnaliseCredito->findChildren<QLabel *>())
+            creditCaptions << label->text();
+        for (const char *caption :
+             {"Dt. Último Serviço:", "Vl. Últ. Serviço...:", "Total em Serviços:",
+              "Total em Atraso:", "Máximo Atraso..........:", "Total em Aberto...:",
+              "Total Quitado.....:", "Qt. Títulos Atrasados:", "Observações:"})
+            QVERIFY2(creditCaptions.contains(QString::fromUtf8(caption)), caption);
+        QCOMPARE(screen->btnImprimirAnalise->text(), QStringLiteral("Imprimir Análise de Crédito"));
+        QCOMPARE(screen->btnFichaCliente->text(), QStringLiteral("Ficha de Cliente"));
+        QCOMPARE(screen->chkChequePre->text(), QStringLiteral("Não Colocar o Cheque Pré-datado"));
+        QStringList choices;
+        for (const QRadioButton *option : screen->rgGeraCredito->findChildren<QRadioButton *>())
+            choices << option->text();
+        QCOMPARE(choices, (QStringList{"Sim", "Não"}));
+        QCOMPARE(screen->btnTracarMapa->toolTip(),
+                 QStringLiteral("Veja o mapa para chegar até o cliente"));
+
+        // Still disabled while the details are being edited.
+        for (bool editing : {false, true}) {
+            if (editing)
+                screen->btnAlterar->click();
+            for (QWidget *control : QList<QWidget *>{screen->btnImprimirAnalise,
+                                                     screen->btnFichaCliente, screen->chkChequePre,
+                                                     screen->rgGeraCredito})
+                QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+        }
+    }
+
+    void mapSearchesTheClientsAddress()
+    {
+        screen->btnAlterar->click();
+        QVERIFY(!screen->btnTracarMapa->isEnabled());
+        typeInto("endereco", "rua são joão & filhos #2");
+        typeInto("numero", "10");
+        typeInto("bairro", "centro");
+        typeInto("uf", "mg");
+        screen->btnSalvar->click();
+        QVERIFY(screen->btnTracarMapa->isEnabled());
+        QTest::mouseClick(screen->btnTracarMapa, Qt::LeftButton);
+
+        QVERIFY(env->dialogs.messages.isEmpty());
+        QCOMPARE(env->launcher.browsed.size(), 1);
+        const QString opened = env->launcher.browsed.first();
+        const QString prefix = QStringLiteral("https://www.openstreetmap.org/search?query=");
+        QVERIFY2(opened.startsWith(prefix), qPrintable(opened));
+        const QString value = opened.mid(prefix.size());
+        QVERIFY2(value.contains(QStringLiteral("%26")) && value.contains(QStringLiteral("%232"))
+                     && value.contains(QStringLiteral("S%C3%83O")),
+                 qPrintable(value));
+        QCOMPARE(QUrlQuery(QUrl(opened)).queryItemValue("query", QUrl::FullyDecoded),
+                 QStringLiteral("RUA SÃO JOÃO & FILHOS #2, 10, CENTRO, LAVRAS, MG"));
+    }
+
+    void mapWithoutAnAddressOrBrowserSaysSo_data()
+    {
+        QTest::addColumn<bool>("withAddress");
+        QTest::addColumn<bool>("browserStarts");
+        QTest::newRow("no address") << false << true;
+        QTest::newRow("no browser") << true << false;
+    }
+    void mapWithoutAnAddressOrBrowserSaysSo()
+    {
+        QFETCH(bool, withAddress);
+        QFETCH(bool, browserStarts);
+        sql().exec("update cadcliente set endereco = 'RUA B' where codcli = ?", {marcos});
+        env->launcher.startsSucceed = browserStarts;
+        screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
+        // Pedro has a city but no street.
+        doubleClickRow(rowOf(withAddress ? marcos : pedro));
+        QVERIFY(screen->btnTracarMapa->isEnabled());
+        QTest::mouseClick(screen->btnTracarMapa, Qt::LeftButton);
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        QCOMPARE(env->dialogs.messages.first().title, QStringLiteral("Atenção"));
+        QCOMPARE(env->dialogs.messages.first().icon, Dialogs::Icon::Warning);
+        QCOMPARE(env->launcher.browsed.size(), withAddress ? 1 : 0);
     }
 
     void doubleClickWhileEditingKeepsTheTypedRow()

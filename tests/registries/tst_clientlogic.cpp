@@ -2,6 +2,7 @@
 #include "registries/clientlogic.h"
 #include "support/testdatabase.h"
 
+#include <QUrlQuery>
 #include <QtTest>
 
 using namespace kav;
@@ -195,6 +196,152 @@ private slots:
         QCOMPARE(rows[0].value("moeda").toString(), QStringLiteral("DINHEIRO"));
         QCOMPARE(rows[0].value("dias").toInt(), 3);
         QCOMPARE(rows[0].value("vlliq").toDouble(), 100.5);
+    }
+
+    void paidReceivablesOfOneClient()
+    {
+        const Sql sql(*env->conexao);
+        const qint64 client = addClient({{"cliente", "PAGADOR"}});
+        const qint64 other = addClient({{"cliente", "OUTRO PAGADOR"}});
+        sql.exec("insert into contasreceber (numped, codcli, moeda, vlliq, dtvencimento, "
+                 "dtquitacao) values "
+                 "(20, ?, 1, 40, current_date - interval 5 day, current_date - interval 2 day), "
+                 "(21, ?, 2, 50, current_date, current_date - interval 1 day), "
+                 "(22, ?, 1, 60, current_date - interval 9 day, null), "
+                 "(23, ?, 1, 70, current_date, current_date)",
+                 {client, client, client, other});
+        const auto rows = sql.rows(paidReceivablesStatement(), {client});
+        QCOMPARE(rows.size(), size_t(2));
+        // By due date; the delay is how late it was paid, negative when paid early.
+        QCOMPARE(rows[0].value("numped").toInt(), 20);
+        QCOMPARE(rows[0].value("dtquitacao").toDate(), QDate::currentDate().addDays(-2));
+        QCOMPARE(rows[0].value("dias").toInt(), 3);
+        QCOMPARE(rows[1].value("numped").toInt(), 21);
+        QCOMPARE(rows[1].value("moeda").toString(), QStringLiteral("CHEQUE"));
+        QCOMPARE(rows[1].value("dias").toInt(), -1);
+    }
+
+    void creditSummaryOfOneClient()
+    {
+        const Sql sql(*env->conexao);
+        const qint64 client = addClient({{"cliente", "CREDITO"}});
+        const qint64 other = addClient({{"cliente", "OUTRO CREDITO"}});
+        const qint64 empty = addClient({{"cliente", "SEM TITULOS"}});
+        const QString insert = QStringLiteral(
+            "insert into contasreceber (codcli, moeda, vlliq, dtfaturamento, dtvencimento, "
+            "dtquitacao) values (?, ?, ?, current_date + interval ? day, "
+            "current_date + interval ? day, current_date + interval ? day)");
+        const QDate today = QDate::currentDate();
+        struct Receivable
+        {
+            qint64 client;
+            int moeda;
+            double value;
+            QVariant billed, due, paid;  // days from today; null when the column is null
+        };
+        const QVariant none;
+        const QList<Receivable> receivables = {
+            {client, 1, 1000.5, -40, -10, none},   // overdue 10 days
+            {client, 9, 49.5, -33, -3, none},      // overdue, means of payment unknown
+            {client, 2, 200, -5, 5, none},         // open, not yet due
+            {client, 1, 30, none, 0, none},        // due today: not overdue; never billed
+            {client, 1, 70, -2, -20, -1},          // paid late
+            {client, 1, 15, -2, -4, -2},           // paid, billed the same day, entered later
+            {other, 1, 5000, 0, -100, none},       // another client's
+        };
+        for (const Receivable &r : receivables) {
+            sql.exec(insert, {r.client, r.moeda, r.value, r.billed, r.due, r.paid});
+        }
+
+        const ClientCreditSummary summary = clientCreditSummary(sql, client);
+        QCOMPARE(summary.overdue, 1050.0);
+        QCOMPARE(summary.maxDaysOverdue, 10);
+        QCOMPARE(summary.overdueCount, 2);
+        QCOMPARE(summary.open, 1280.0);
+        QCOMPARE(summary.paid, 85.0);
+        QCOMPARE(summary.totalServices, 1365.0);
+        QCOMPARE(summary.lastServiceDate, today.addDays(-2));
+        QVERIFY(summary.lastServiceValue);
+        QCOMPARE(*summary.lastServiceValue, 15.0);
+
+        const ClientCreditSummary nothing = clientCreditSummary(sql, empty);
+        QCOMPARE(nothing.overdue, 0.0);
+        QCOMPARE(nothing.maxDaysOverdue, 0);
+        QCOMPARE(nothing.overdueCount, 0);
+        QCOMPARE(nothing.open, 0.0);
+        QCOMPARE(nothing.paid, 0.0);
+        QCOMPARE(nothing.totalServices, 0.0);
+        QVERIFY(!nothing.lastServiceDate.isValid());
+        QVERIFY(!nothing.lastServiceValue);
+    }
+
+    void creditSummaryTotalsAreRoundedToCents()
+    {
+        // Sums of floating values must not show 0,30000000000000004 as more than 0,30.
+        const Sql sql(*env->conexao);
+        const qint64 client = addClient({{"cliente", "CENTAVOS"}});
+        for (int i = 0; i < 3; ++i)
+            sql.exec("insert into contasreceber (codcli, moeda, vlliq, dtvencimento) values "
+                     "(?, 1, 0.1, current_date - interval 1 day)",
+                     {client});
+        const ClientCreditSummary summary = clientCreditSummary(sql, client);
+        QCOMPARE(summary.overdue, 0.3);
+        QCOMPARE(summary.open, 0.3);
+        QCOMPARE(summary.overdueCount, 3);
+        QCOMPARE(summary.maxDaysOverdue, 1);
+    }
+
+    void daysOverdueText_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << 0 << "";
+        QTest::newRow("one") << 1 << "1 dia";
+        QTest::newRow("many") << 45 << "45 dias";
+    }
+    void daysOverdueText()
+    {
+        QFETCH(int, days);
+        QFETCH(QString, expected);
+        QCOMPARE(formatDaysOverdue(days), expected);
+    }
+
+    void mapSearchCarriesTheWholeAddress_data()
+    {
+        QTest::addColumn<QStringList>("parts");  // endereço, número, bairro, cidade, UF
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("plain") << QStringList{"RUA A", "10", "CENTRO", "LAVRAS", "MG"}
+                               << "RUA A, 10, CENTRO, LAVRAS, MG" << true;
+        QTest::newRow("delimiters and accents")
+            << QStringList{"RUA SÃO JOÃO & FILHOS #2", "10+1", "JARDIM 50%", "SÃO PAULO", "SP"}
+            << "RUA SÃO JOÃO & FILHOS #2, 10+1, JARDIM 50%, SÃO PAULO, SP" << true;
+        QTest::newRow("empty parts left out") << QStringList{"AV. B ", "", " ", "BH", ""}
+                                              << "AV. B, BH" << true;
+        QTest::newRow("no street") << QStringList{"", "10", "CENTRO", "LAVRAS", "MG"}
+                                   << "10, CENTRO, LAVRAS, MG" << false;
+        QTest::newRow("no city") << QStringList{"RUA A", "10", "", " ", "MG"} << "RUA A, 10, MG"
+                                 << false;
+    }
+    void mapSearchCarriesTheWholeAddress()
+    {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, query);
+        QFETCH(bool, usable);
+        const ClientAddress address{parts[0], parts[1], parts[2], parts[3], parts[4]};
+        QCOMPARE(address.isUsable(), usable);
+        const QUrl url = mapSearchUrl(address);
+        const QString encoded = url.toString(QUrl::FullyEncoded);
+        const QString prefix = QStringLiteral("https://www.openstreetmap.org/search?query=");
+        QVERIFY2(encoded.startsWith(prefix), qPrintable(encoded));
+        // One query value: nothing of the address may pass as a delimiter or a blank, and a
+        // "+" must not reach the site as a blank.
+        const QString value = encoded.mid(prefix.size());
+        for (const QChar c : {u'&', u'#', u' ', u'+', u'=', u';', u'?'})
+            QVERIFY2(!value.contains(c), qPrintable(value));
+        QCOMPARE(QUrl::fromPercentEncoding(value.toLatin1()), query);
+        QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded),
+                 query);
     }
 };
 

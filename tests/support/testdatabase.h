@@ -35,11 +35,17 @@ public:
         opened << file;
         return startsSucceed;
     }
+    bool openWebPage(const QUrl &address) override
+    {
+        browsed << address.toString(QUrl::FullyEncoded);
+        return startsSucceed;
+    }
     bool isInstalled(const QString &program) const override { return installed.contains(program); }
 
     QStringList installed;
     QStringList started;
     QStringList opened;
+    QStringList browsed;
     bool startsSucceed = true;
 };
 
