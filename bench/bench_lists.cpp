@@ -188,9 +188,65 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-void measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
-                   const QString &typed, int rounds)
+// One keystroke's figures over the rounds, and the search it ran, kept for the whole-result
+// baseline.
+struct KeyTimes
 {
+    QString typed;
+    int rows = 0;
+    std::vector<double> shown, settled, base, whole;
+    QByteArray wholeStatement;
+};
+
+struct ScreenTimes
+{
+    QString caption;
+    std::vector<KeyTimes> keys;
+};
+
+// Prints the keystroke table of a screen, once both baselines have run.
+void printKeystrokes(const ScreenTimes &screen, int rounds)
+{
+    out << "\n== " << screen.caption << ": teclas\n";
+    // Ratios of the medians, key by key; the goal is read on their median over the sequence.
+    std::vector<double> shownRatios, settledRatios, wholeRatios;
+    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    out << QStringLiteral("  medianas de %1 rodadas; C-lib págs: contagem e 1ª página; "
+                          "C-lib tudo: o resultado inteiro, toda linha lida\n")
+               .arg(rounds);
+    out << "  tecla    linhas  lista(ms) tela(ms) C-lib págs  C-lib tudo  lista/págs  "
+           "tela/págs  lista/tudo\n";
+    for (const KeyTimes &key : screen.keys) {
+        const double shownMs = median(key.shown);
+        const double settledMs = median(key.settled);
+        const double baseMs = median(key.base);
+        const double wholeMs = median(key.whole);
+        shownRatios.push_back(ratio(shownMs, baseMs));
+        settledRatios.push_back(ratio(settledMs, baseMs));
+        wholeRatios.push_back(ratio(shownMs, wholeMs));
+        out << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7 %8 %9\n")
+                   .arg(key.typed, -7)
+                   .arg(key.rows, 7)
+                   .arg(shownMs, 9, 'f', 2)
+                   .arg(settledMs, 8, 'f', 2)
+                   .arg(baseMs, 11, 'f', 2)
+                   .arg(wholeMs, 11, 'f', 2)
+                   .arg(shownRatios.back(), 11, 'f', 2)
+                   .arg(settledRatios.back(), 10, 'f', 2)
+                   .arg(wholeRatios.back(), 11, 'f', 2);
+    }
+    out << QStringLiteral("  mediana das razões (meta: até 1,5): lista/págs %1; tela/págs %2; "
+                          "lista/tudo %3\n")
+               .arg(median(shownRatios), 0, 'f', 2)
+               .arg(median(settledRatios), 0, 'f', 2)
+               .arg(median(wholeRatios), 0, 'f', 2);
+}
+
+ScreenTimes measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
+                          const QString &typed, int rounds)
+{
+    ScreenTimes times;
+    times.caption = kind.caption;
     out << "\n== " << kind.caption << " (" << kind.className << ")\n";
     QElapsedTimer timer;
     timer.start();
@@ -207,7 +263,7 @@ void measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
     if (!grid || !search || !model) {
         out << "  (sem edtBusca/DBGrid1 paginado: busca não medida)\n";
         delete screen;
-        return;
+        return times;
     }
     // Bring the tab that holds the list forward, as the user does, so the list paints.
     for (QWidget *w = grid; w && w != screen; w = w->parentWidget()) {
@@ -222,71 +278,36 @@ void measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
     // Each round types the text anew from an empty box; each keystroke's figures are the medians
     // over the rounds, so one slow moment of the machine does not decide them.
     const qsizetype keys = typed.size();
-    const auto perKey = static_cast<size_t>(keys);
-    std::vector<std::vector<double>> shown(perKey), settled(perKey), base(perKey), whole(perKey);
-    std::vector<int> rows(static_cast<size_t>(keys));
+    times.keys.resize(static_cast<size_t>(keys));
     ListShownClock clock(grid->viewport());
     qApp->installEventFilter(&clock);
     for (int round = 0; round < rounds; ++round) {
         search->clear();
         settle();
         for (qsizetype i = 0; i < keys; ++i) {
+            KeyTimes &key = times.keys[size_t(i)];
             timer.restart();
             clock.arm(timer);
             QTest::keyClick(search, typed.at(i).toLatin1());
             settle();
             const double settledMs = timer.nsecsElapsed() / 1e6;
-            shown[size_t(i)].push_back(clock.shownMs(settledMs));
-            settled[size_t(i)].push_back(settledMs);
+            key.shown.push_back(clock.shownMs(settledMs));
+            key.settled.push_back(settledMs);
             // A screen may swap its model for another order.
             model = qobject_cast<PagedQueryModel *>(grid->model());
             const int visible = std::min(model->rowCount(), PagedQueryModel::pageSize);
-            rows[size_t(i)] = model->rowCount();
+            key.typed = typed.left(i + 1);
+            key.rows = model->rowCount();
+            key.wholeStatement = client.inline_(model->wholeStatement(), model->values());
             timer.restart();
             client.run(client.inline_(model->countStatement(), model->values()));
             if (visible > 0)
                 client.run(client.inline_(model->pageStatement(0, visible), model->values()));
-            base[size_t(i)].push_back(timer.nsecsElapsed() / 1e6);
-            timer.restart();
-            client.run(client.inline_(model->wholeStatement(), model->values()));
-            whole[size_t(i)].push_back(timer.nsecsElapsed() / 1e6);
+            key.base.push_back(timer.nsecsElapsed() / 1e6);
         }
     }
     qApp->removeEventFilter(&clock);
 
-    // Ratios of the medians, key by key; the goal is read on their median over the sequence.
-    std::vector<double> shownRatios, settledRatios, wholeRatios;
-    const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
-    out << QStringLiteral("  medianas de %1 rodadas; C-lib págs: contagem e 1ª página; "
-                          "C-lib tudo: o resultado inteiro, toda linha lida\n")
-               .arg(rounds);
-    out << "  tecla    linhas  lista(ms) tela(ms) C-lib págs  C-lib tudo  lista/págs  "
-           "tela/págs  lista/tudo\n";
-    for (qsizetype i = 0; i < keys; ++i) {
-        const size_t k = size_t(i);
-        const double shownMs = median(shown[k]);
-        const double settledMs = median(settled[k]);
-        const double baseMs = median(base[k]);
-        const double wholeMs = median(whole[k]);
-        shownRatios.push_back(ratio(shownMs, baseMs));
-        settledRatios.push_back(ratio(settledMs, baseMs));
-        wholeRatios.push_back(ratio(shownMs, wholeMs));
-        out << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7 %8 %9\n")
-                   .arg(typed.left(i + 1), -7)
-                   .arg(rows[k], 7)
-                   .arg(shownMs, 9, 'f', 2)
-                   .arg(settledMs, 8, 'f', 2)
-                   .arg(baseMs, 11, 'f', 2)
-                   .arg(wholeMs, 11, 'f', 2)
-                   .arg(shownRatios.back(), 11, 'f', 2)
-                   .arg(settledRatios.back(), 10, 'f', 2)
-                   .arg(wholeRatios.back(), 11, 'f', 2);
-    }
-    out << QStringLiteral("  mediana das razões (meta: até 1,5): lista/págs %1; tela/págs %2; "
-                          "lista/tudo %3\n")
-               .arg(median(shownRatios), 0, 'f', 2)
-               .arg(median(settledRatios), 0, 'f', 2)
-               .arg(median(wholeRatios), 0, 'f', 2);
     search->clear();
     settle();
     model = qobject_cast<PagedQueryModel *>(grid->model());
@@ -316,6 +337,21 @@ void measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
                .arg(before)
                .arg(residentKb());
     delete screen;
+    return times;
+}
+
+// The whole results hold every matching row in this process: they run only after the
+// program's own peak memory has been read.
+void measureWholeResults(ScreenTimes &times, CClient &client, int rounds)
+{
+    QElapsedTimer timer;
+    for (int round = 0; round < rounds; ++round) {
+        for (KeyTimes &key : times.keys) {
+            timer.restart();
+            client.run(key.wholeStatement);
+            key.whole.push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
 }
 
 } // namespace
@@ -355,14 +391,19 @@ int main(int argc, char *argv[])
         << ", produtos: " << sql.scalar(QStringLiteral("select count(*) from cadprod")).toInt()
         << "\n";
     out << "memória ao iniciar: " << residentKb() << " KiB\n";
+    std::vector<ScreenTimes> screens;
     for (const char *name : {"TfrmCadClientes", "TfrmCadProdutos"}) {
         const ScreenKind *kind = screenKind(QString::fromLatin1(name));
         if (!kind) {
             out << "\n== " << name << ": tela ainda não disponível\n";
             continue;
         }
-        measureScreen(*kind, context, client, typed, rounds);
+        screens.push_back(measureScreen(*kind, context, client, typed, rounds));
     }
     out << "\npico de memória do programa: " << peakKb() << " KiB\n";
+    for (ScreenTimes &times : screens) {
+        measureWholeResults(times, client, rounds);
+        printKeystrokes(times, rounds);
+    }
     return 0;
 }
