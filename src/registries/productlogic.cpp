@@ -57,25 +57,33 @@ PriceOutcome success(const WorkingPrices &prices)
 
 } // namespace
 
+namespace {
+
+// Reads a box into its working value at once; false, with the message, when it is no number.
+bool readInto(double &working, const QString &text, const QString &caption, QString *message)
+{
+    const auto value = readPriceBox(text, caption, message);
+    if (value)
+        working = *value;
+    return value.has_value();
+}
+
+} // namespace
+
 PriceOutcome leaveFirmPrice(const WorkingPrices &current, const PriceBoxes &shown)
 {
     WorkingPrices prices = current;
     QString message;
-    const auto firm = readPriceBox(shown.firm, firmPriceCaption(), &message);
-    if (!firm)
+    if (!readInto(prices.firm, shown.firm, firmPriceCaption(), &message)
+        || !readInto(prices.suggested, shown.suggested, suggestedPriceCaption(), &message))
         return failure(message, prices);
-    prices.firm = *firm;
-    const auto suggested = readPriceBox(shown.suggested, suggestedPriceCaption(), &message);
-    if (!suggested)
-        return failure(message, prices);
-    prices.suggested = *suggested;
     // The commission is a share of the suggested price, which cannot then be zero.
-    if (*suggested == 0.0)
+    if (prices.suggested == 0.0)
         return failure(QStringLiteral("O \"%1\" está zerado: a comissão é calculada sobre ele. "
                                       "Informe o preço sugerido antes do preço ZB.")
                            .arg(suggestedPriceCaption()),
                        prices);
-    prices.commission = (*suggested - *firm) / *suggested * 100.0;
+    prices.commission = (prices.suggested - prices.firm) / prices.suggested * 100.0;
     return success(prices);
 }
 
@@ -83,21 +91,13 @@ PriceOutcome leaveCommission(const WorkingPrices &current, const PriceBoxes &sho
 {
     WorkingPrices prices = current;
     QString message;
-    const auto commission = readPriceBox(shown.commission, commissionCaption(), &message);
-    if (!commission)
-        return failure(message, prices);
-    prices.commission = *commission;
-    // The firm price is read, and kept should the suggested price fail, though the result
+    // The firm price is read too, and kept should the suggested price fail, though the result
     // replaces it.
-    const auto firm = readPriceBox(shown.firm, firmPriceCaption(), &message);
-    if (!firm)
+    if (!readInto(prices.commission, shown.commission, commissionCaption(), &message)
+        || !readInto(prices.firm, shown.firm, firmPriceCaption(), &message)
+        || !readInto(prices.suggested, shown.suggested, suggestedPriceCaption(), &message))
         return failure(message, prices);
-    prices.firm = *firm;
-    const auto suggested = readPriceBox(shown.suggested, suggestedPriceCaption(), &message);
-    if (!suggested)
-        return failure(message, prices);
-    prices.suggested = *suggested;
-    prices.firm = *suggested - *suggested * *commission / 100.0;
+    prices.firm = prices.suggested - prices.suggested * prices.commission / 100.0;
     return success(prices);
 }
 
