@@ -23,7 +23,7 @@ case "${1:-}" in
 esac
 
 ensure_packages "${KAVELOR_BUILD_PACKAGES[@]}" "${KAVELOR_SERVER_PACKAGES[@]}"
-build_kavelor build
+build_kavelor build -DBUILD_TESTING=OFF -DKAVELOR_BUILD_BENCH=OFF
 
 mkdir -p "$KAVELOR_HOME"
 first_start=

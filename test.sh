@@ -6,6 +6,6 @@ source tools/packages.sh
 
 ensure_packages "${KAVELOR_BUILD_PACKAGES[@]}" "${KAVELOR_SERVER_PACKAGES[@]}" \
     "${KAVELOR_TEST_PACKAGES[@]}"
-build_kavelor build-tests
+build_kavelor build-tests -DBUILD_TESTING=ON -DKAVELOR_BUILD_BENCH=ON
 cd build-tests
 ctest --output-on-failure -j2 --timeout 900 "$@"

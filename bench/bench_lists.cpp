@@ -8,7 +8,7 @@
 //
 // The schema must already hold the data (kavelor --scale N).
 
-#include "app/pagedquerymodel.h"
+#include "core/pagedquerymodel.h"
 #include "app/screencatalog.h"
 #include "core/conexao.h"
 #include "core/dialogs.h"

@@ -10,7 +10,7 @@ scale=${1:-20}
 typed=${2:-MARIA}
 rounds=${3:-9}
 ensure_packages "${KAVELOR_BUILD_PACKAGES[@]}" "${KAVELOR_SERVER_PACKAGES[@]}" libmariadb-dev
-build_kavelor build-bench
+build_kavelor build-bench -DBUILD_TESTING=OFF -DKAVELOR_BUILD_BENCH=ON
 db="$PWD/build-bench/benchdb"
 home="$PWD/build-bench/benchhome"
 KAVELOR_FRESH=1 tools/mariadb-server.sh start "$db"

@@ -22,8 +22,10 @@ ensure_packages() {
         "${missing[@]}"
 }
 
+# build_kavelor DIR [CMAKE OPTION...]: configures and builds everything the options ask for.
 build_kavelor() {
     local dir=$1
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    shift
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$dir"
 }

@@ -1,8 +1,8 @@
 #include "app/registryscreen.h"
 
 #include "app/griddelegate.h"
-#include "app/pagedquerymodel.h"
-#include "app/querygridmodel.h"
+#include "core/pagedquerymodel.h"
+#include "core/querygridmodel.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 

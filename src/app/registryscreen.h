@@ -2,7 +2,7 @@
 
 #include "app/fieldbinder.h"
 #include "app/frmmodelo.h"
-#include "app/querygridmodel.h"
+#include "core/querygridmodel.h"
 #include "core/livetable.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "kits/frmmotakits.h"
 
-#include "app/querygridmodel.h"
+#include "core/querygridmodel.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/formats.h"

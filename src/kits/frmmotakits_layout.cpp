@@ -1,7 +1,7 @@
 #include "kits/frmmotakits.h"
 
 #include "app/casevalidator.h"
-#include "app/querygridmodel.h"
+#include "core/querygridmodel.h"
 #include "kits/kitlogic.h"
 
 #include <QAction>

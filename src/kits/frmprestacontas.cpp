@@ -1,6 +1,6 @@
 #include "kits/frmprestacontas.h"
 
-#include "app/querygridmodel.h"
+#include "core/querygridmodel.h"
 #include "app/registryscreen.h"
 #include "core/dialogs.h"
 #include "core/errors.h"

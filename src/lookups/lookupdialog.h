@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/frmmodelo.h"
-#include "app/querygridmodel.h"
+#include "core/querygridmodel.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "registries/frmcadbancos.h"
 
 #include "app/casevalidator.h"
-#include "app/querygridmodel.h"
+#include "core/querygridmodel.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "registries/frmcadclientes.h"
 
-#include "app/pagedquerymodel.h"
-#include "app/querygridmodel.h"
+#include "core/pagedquerymodel.h"
+#include "core/querygridmodel.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/formats.h"

@@ -2,8 +2,8 @@
 #include "registries/frmcadclientes.h"
 
 #include "app/casevalidator.h"
-#include "app/pagedquerymodel.h"
-#include "app/querygridmodel.h"
+#include "core/pagedquerymodel.h"
+#include "core/querygridmodel.h"
 #include "core/formats.h"
 
 #include <QButtonGroup>

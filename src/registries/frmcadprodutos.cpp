@@ -1,7 +1,7 @@
 #include "registries/frmcadprodutos.h"
 
 #include "app/casevalidator.h"
-#include "app/pagedquerymodel.h"
+#include "core/pagedquerymodel.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/formats.h"

@@ -1,6 +1,6 @@
 #include "registries/frmcadrotas.h"
 
-#include "app/querygridmodel.h"
+#include "core/querygridmodel.h"
 #include "registries/peopleregistrylogic.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "registries/frmcadveiculos.h"
 
 #include "app/casevalidator.h"
-#include "app/querygridmodel.h"
+#include "core/querygridmodel.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "registries/peopleregistrylogic.h"

@@ -1,5 +1,5 @@
 #include "app/griddelegate.h"
-#include "app/querygridmodel.h"
+#include "core/querygridmodel.h"
 
 #include <QHeaderView>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "app/pagedquerymodel.h"
-#include "app/querygridmodel.h"
+#include "core/pagedquerymodel.h"
+#include "core/querygridmodel.h"
 #include "core/sql.h"
 #include "registries/frmcadclientes.h"
 #include "support/testdatabase.h"

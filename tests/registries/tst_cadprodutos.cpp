@@ -1,4 +1,4 @@
-#include "app/pagedquerymodel.h"
+#include "core/pagedquerymodel.h"
 #include "core/formats.h"
 #include "core/sql.h"
 #include "registries/frmcadprodutos.h"

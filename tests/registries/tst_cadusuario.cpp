@@ -1,4 +1,4 @@
-#include "app/querygridmodel.h"
+#include "core/querygridmodel.h"
 #include "core/login.h"
 #include "core/passwords.h"
 #include "core/sql.h"

@@ -1,4 +1,4 @@
-#include "app/querygridmodel.h"
+#include "core/querygridmodel.h"
 #include "core/sql.h"
 #include "registries/frmcadveiculos.h"
 #include "registries/peopleregistrylogic.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/querygridmodel.h"
+#include "core/querygridmodel.h"
 
 #include <QAbstractTableModel>
 #include <QCache>

@@ -1,4 +1,4 @@
-#include "app/pagedquerymodel.h"
+#include "core/pagedquerymodel.h"
 
 #include "core/errors.h"
 #include "core/sql.h"
