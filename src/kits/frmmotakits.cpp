@@ -58,6 +58,7 @@ RegistryScreen::Variant TfrmMotaKits::variant()
 
 TfrmMotaKits::TfrmMotaKits(AppContext context, QWidget *parent)
     : RegistryScreen(context, QStringLiteral("kits"), QStringLiteral("codkit"), variant(), parent)
+    , m_store(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmMotaKits"));
     setWindowTitle(QStringLiteral("Montagem de Kists"));
@@ -99,8 +100,8 @@ void TfrmMotaKits::showDetails()
 void TfrmMotaKits::edtPesquisaChange()
 {
     guard([this] {
-        const auto column = kits::KitSearch(rgPesquisa->checkedId());
-        qryKits->setQuery(kits::kitListStatement(column), {likeContains(edtPesquisa->text())});
+        m_store.showKits(*qryKits, kits::KitSearch(rgPesquisa->checkedId()),
+                         edtPesquisa->text());
     });
 }
 
@@ -117,7 +118,7 @@ void TfrmMotaKits::extraStep(Button button)
 {
     switch (button) {
     case Button::Novo:
-        tbl->locate(kits::createKit(m_context.conexao, m_context.user));
+        tbl->locate(m_store.createKit(m_context.user));
         tbl->edit();
         atualizaItens();
         showPicture(false);
@@ -140,14 +141,14 @@ void TfrmMotaKits::beforePost()
 {
     // Totals are kept in step with every line change; this also mends a kit whose totals were
     // written by an older version or by hand.
-    kits::syncKitTotals(qryEu, kitCode());
+    m_store.syncKitTotals(kitCode());
 }
 
 void TfrmMotaKits::atualizaItens()
 {
     const qint64 codkit = kitCode();
-    qryItens->setQuery(kits::kitLinesStatement(), {codkit});
-    const kits::KitTotals totals = kits::kitTotals(qryEu, codkit);
+    m_store.showKitLines(*qryItens, codkit);
+    const kits::KitTotals totals = m_store.kitTotals(codkit);
     lblItens->setText(totals.hasLines ? QString::number(totals.itens) : QString());
     lblQtPecas->setText(totals.hasLines ? formatQuantity(totals.qtitens) : QString());
     lblValorTotal->setText(totals.hasLines ? formatMoney(totals.valor) : QString());
@@ -299,7 +300,7 @@ void TfrmMotaKits::edtCodProdutoExit()
         for (;;) {
             const QString typed = edtCodProduto->text().trimmed();
             if (!typed.isEmpty()) {
-                if (auto found = kits::findProduct(qryEu, typed)) {
+                if (auto found = m_store.findProduct(typed)) {
                     m_produto = found;
                     break;
                 }
@@ -411,8 +412,7 @@ void TfrmMotaKits::btnInserirClick()
         line.psugestao = numberOf(edtSugestao, QStringLiteral("Sugestão de Venda"));
         line.perccomiss = numberOf(edtComissao, QStringLiteral("% Comissão"));
         line.obs = edtObs->text();
-        if (kits::insertLine(m_context.conexao, line, m_context.user)
-            == kits::InsertOutcome::Duplicate) {
+        if (m_store.insertLine(line, m_context.user) == kits::InsertOutcome::Duplicate) {
             m_context.dialogs.message(
                 QStringLiteral("Produto já inserido"),
                 QStringLiteral("Este produto já foi inserido no kit, para alterá-lo clique com o "
@@ -431,9 +431,8 @@ void TfrmMotaKits::ExcluirItemClick()
     if (rows.isEmpty() || !tbl->isEditing())
         return;
     guard([&] {
-        kits::deleteLine(m_context.conexao,
-                         qryItens->value(rows.first().row(), QStringLiteral("coditemkit"))
-                             .toLongLong());
+        m_store.deleteLine(
+            qryItens->value(rows.first().row(), QStringLiteral("coditemkit")).toLongLong());
         atualizaItens();
     });
 }
@@ -443,7 +442,7 @@ void TfrmMotaKits::btnEscolherImagemClick()
     if (!tbl->isEditing())
         return;
     guard([this] {
-        QString folder = qryEu.scalar(QStringLiteral("select fotos from cadparametos")).toString();
+        QString folder = m_store.pictureFolder();
         if (folder.trimmed().isEmpty()) {
             m_context.dialogs.message(QStringLiteral("Atenção"),
                                       QStringLiteral("A pasta de fotos não está definida nos "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/registryscreen.h"
+#include "stores/kitstore.h"
 
 #include <QPointer>
 #include <QSqlRecord>
@@ -113,6 +114,7 @@ private:
     QString pullProduct(const QString &search);
     void clearProduct();
 
+    KitStore m_store;
     QWidget *m_detailArea;
     std::optional<QSqlRecord> m_produto;
     QPointer<QLineEdit> m_pendingExit;

@@ -68,6 +68,7 @@ void reselect(QTableView *grid, QueryGridModel *model, const QVariant &code)
 
 TfrmPrestaContas::TfrmPrestaContas(AppContext context, qint64 codkit, QWidget *parent)
     : TfrmModelo(context, parent)
+    , m_store(context.conexao)
     , m_codkit(codkit)
 {
     // The opener releases it once the modal run is over.
@@ -241,19 +242,17 @@ void TfrmPrestaContas::atualizaQueries()
         };
         const QVariant item = selectedCode(DBGrid1, qryItens);
         const QVariant returned = selectedCode(DBGrid2, qryDevolvidos);
-        const Sql sql(m_context.conexao);
-        qryItens->setQuery(kits::settlementLinesStatement(), {m_codkit});
-        qryDevolvidos->setQuery(kits::returnedLinesStatement(), {m_codkit});
+        m_store.showSettlementLines(*qryItens, m_codkit);
+        m_store.showReturnedLines(*qryDevolvidos, m_codkit);
         reselect(DBGrid1, qryItens, item);
         reselect(DBGrid2, qryDevolvidos, returned);
-        const auto showTotals = [&](const QString &statement, QLabel *count, QLabel *value) {
-            const auto row = sql.firstRow(statement, {m_codkit});
-            count->setText(row ? row->value(QStringLiteral("itens")).toString() : QString());
-            value->setText(row ? formatMoney(row->value(QStringLiteral("valor")).toDouble())
-                               : QString());
+        const auto showTotals = [](const kits::SettlementTotals &totals, QLabel *count,
+                                   QLabel *value) {
+            count->setText(totals.hasLines ? QString::number(totals.itens) : QString());
+            value->setText(totals.hasLines ? formatMoney(totals.valor) : QString());
         };
-        showTotals(kits::settlementTotalsStatement(), lblQtItens, lblValorTotal);
-        showTotals(kits::returnedTotalsStatement(), lblQtDevolvidos, lblValorDevolvido);
+        showTotals(m_store.settlementTotals(m_codkit), lblQtItens, lblValorTotal);
+        showTotals(m_store.returnedTotals(m_codkit), lblQtDevolvidos, lblValorDevolvido);
     });
 }
 
@@ -315,7 +314,7 @@ void TfrmPrestaContas::btnOkClick()
             abortSilently();
         }
         const qint64 code = qryItens->value(row, QStringLiteral("coditemkit")).toLongLong();
-        switch (kits::returnPart(m_context.conexao, code, quantity)) {
+        switch (m_store.returnPart(code, quantity)) {
         case kits::ReturnOutcome::NotPositive:
             m_context.dialogs.message(QStringLiteral("Atenção"),
                                       QStringLiteral("A quantidade a ser devolvida deve ser "
@@ -353,7 +352,7 @@ void TfrmPrestaContas::DevolucaoTotalClick()
         return;
     guard([&] {
         const qint64 code = qryItens->value(row, QStringLiteral("coditemkit")).toLongLong();
-        if (kits::returnWhole(m_context.conexao, code) == kits::ReturnOutcome::AlreadyReturned)
+        if (m_store.returnWhole(code) == kits::ReturnOutcome::AlreadyReturned)
             sayFullyReturned();
         atualizaQueries();
     });
@@ -366,8 +365,8 @@ void TfrmPrestaContas::ExcluirDevolucaoClick()
     if (row < 0 || Devolucao->isVisible())
         return;
     guard([&] {
-        kits::withdrawReturn(Sql(m_context.conexao),
-                             qryDevolvidos->value(row, QStringLiteral("coditemkit")).toLongLong());
+        m_store.withdrawReturn(
+            qryDevolvidos->value(row, QStringLiteral("coditemkit")).toLongLong());
         atualizaQueries();
     });
 }

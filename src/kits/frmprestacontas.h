@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/frmmodelo.h"
+#include "stores/kitstore.h"
 
 class QEventLoop;
 class QLabel;
@@ -69,6 +70,7 @@ private:
     void sayFullyReturned();
     void placePanel();
 
+    KitStore m_store;
     qint64 m_codkit;
     QEventLoop *m_loop = nullptr;
 };

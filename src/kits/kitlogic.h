@@ -1,17 +1,11 @@
 #pragma once
 
-#include <QSqlRecord>
 #include <QString>
-#include <QVariant>
 #include <optional>
 
 namespace kav {
 
-class Sql;
-class TConexao;
-struct SignedInUser;
-
-// What the kit screens compute and ask of the database, callable without widgets.
+// What the kit screens compute, without the database; what they read and write is KitStore's.
 namespace kits {
 
 // ---- Line arithmetic ------------------------------------------------------------------------
@@ -31,14 +25,10 @@ QString formatLineValue(double value);
 
 // ---- Kit list -------------------------------------------------------------------------------
 
+// The column the kit list searches.
 enum class KitSearch { Codigo, Descricao };
-// The list statement; the typed text goes in as its one bound value, likeContains(text).
-QString kitListStatement(KitSearch column);
 
 // ---- A kit and its lines --------------------------------------------------------------------
-
-// The kit's lines with the product's description; bound value: the kit code.
-QString kitLinesStatement();
 
 struct KitTotals
 {
@@ -48,18 +38,8 @@ struct KitTotals
     double valor = 0;
     double psugestao = 0;
 };
-KitTotals kitTotals(const Sql &sql, qint64 codkit);
 
-// Creates an empty kit dated today and stamped with the user; returns the code the server
-// gave that very row, so two workstations pressing Novo together each get their own kit.
-qint64 createKit(TConexao &conexao, const SignedInUser &user);
-
-// Writes the kit's stored totals from its lines (qtitens to the nearest whole number).
-void syncKitTotals(const Sql &sql, qint64 codkit);
-
-// The product typed into the product box: a code when every character is a digit, otherwise a
-// piece of the description (the first product that contains it). Nothing when none matches.
-std::optional<QSqlRecord> findProduct(const Sql &sql, const QString &typed);
+// A product typed as all digits is looked up by its code, anything else by its description.
 bool isAllDigits(const QString &text);
 
 struct NewLine
@@ -75,12 +55,6 @@ struct NewLine
 };
 
 enum class InsertOutcome { Inserted, Duplicate };
-// Inserts a line unless the kit already holds the product. The check, the insert and the
-// kit's totals are one transaction, with the kit's row locked so that two inserts of the same
-// product cannot both pass the check.
-InsertOutcome insertLine(TConexao &conexao, const NewLine &line, const SignedInUser &user);
-// Deletes a line and brings its kit's totals in step, in one transaction.
-void deleteLine(TConexao &conexao, qint64 coditemkit);
 
 // ---- Returns --------------------------------------------------------------------------------
 
@@ -88,19 +62,15 @@ void deleteLine(TConexao &conexao, qint64 coditemkit);
 bool isFullyReturned(double qt, double qtdevolucao);
 double remainingToReturn(double qt, double qtdevolucao);
 
-// The four queries of the settlement; bound value: the kit code.
-QString settlementLinesStatement();
-QString settlementTotalsStatement();
-QString returnedLinesStatement();
-QString returnedTotalsStatement();
+// The count and value of a kit's lines, or of its returned lines, in the settlement.
+struct SettlementTotals
+{
+    bool hasLines = false;  // no row comes back when there is no such line
+    int itens = 0;
+    double valor = 0;
+};
 
 enum class ReturnOutcome { Returned, AlreadyReturned, AboveRemaining, NotPositive, NoSuchLine };
-// Returns part of a line: the quantity is added to what came back before.
-ReturnOutcome returnPart(TConexao &conexao, qint64 coditemkit, int quantity);
-// Returns what is left of a line: the returned quantity becomes the line's quantity.
-ReturnOutcome returnWhole(TConexao &conexao, qint64 coditemkit);
-// Withdraws a line's return.
-void withdrawReturn(const Sql &sql, qint64 coditemkit);
 
 } // namespace kits
 } // namespace kav

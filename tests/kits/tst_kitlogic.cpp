@@ -2,6 +2,7 @@
 #include "core/signedinuser.h"
 #include "core/sql.h"
 #include "kits/kitlogic.h"
+#include "stores/kitstore.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -63,6 +64,7 @@ class TestKitLogic : public QObject
 private:
     std::unique_ptr<TestEnvironment> env;
     Sql sql() const { return Sql(*env->conexao); }
+    KitStore store() const { return KitStore(*env->conexao); }
 
 private slots:
     void init()
@@ -128,14 +130,14 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(int, code);
-        const auto found = kits::findProduct(sql(), typed);
+        const auto found = store().findProduct(typed);
         QCOMPARE(found ? found->value("codprod").toInt() : 0, code);
     }
 
     void insertKeepsTotalsInStepAndRefusesADuplicate()
     {
-        const qint64 kit = kits::createKit(*env->conexao, env->user);
-        const qint64 other = kits::createKit(*env->conexao, env->user);
+        const qint64 kit = store().createKit(env->user);
+        const qint64 other = store().createKit(env->user);
         kits::NewLine line;
         line.codkit = kit;
         line.codprod = 1;
@@ -145,15 +147,15 @@ private slots:
         line.psugestao = 50.004;
         line.perccomiss = 29.996;
         line.obs = QStringLiteral("CAIXA D'AGUA");
-        QCOMPARE(kits::insertLine(*env->conexao, line, env->user), kits::InsertOutcome::Inserted);
-        QCOMPARE(kits::insertLine(*env->conexao, line, env->user), kits::InsertOutcome::Duplicate);
+        QCOMPARE(store().insertLine(line, env->user), kits::InsertOutcome::Inserted);
+        QCOMPARE(store().insertLine(line, env->user), kits::InsertOutcome::Duplicate);
         line.codkit = other;
-        QCOMPARE(kits::insertLine(*env->conexao, line, env->user), kits::InsertOutcome::Inserted);
+        QCOMPARE(store().insertLine(line, env->user), kits::InsertOutcome::Inserted);
         line.codkit = kit;
         line.codprod = 2;
         line.qt = 1.5;
         line.vlliq = 18.75;
-        QCOMPARE(kits::insertLine(*env->conexao, line, env->user), kits::InsertOutcome::Inserted);
+        QCOMPARE(store().insertLine(line, env->user), kits::InsertOutcome::Inserted);
 
         const auto row = sql().firstRow("select * from itenskit where codkit=? and codprod=1", {kit});
         QCOMPARE(row->value("psugestao").toDouble(), 50.0);
@@ -168,11 +170,11 @@ private slots:
         const qint64 doomed =
             sql().scalar("select coditemkit from itenskit where codkit=? and codprod=1", {kit})
                 .toLongLong();
-        kits::deleteLine(*env->conexao, doomed);
+        store().deleteLine(doomed);
         stored = sql().firstRow("select vltotal, qtitens from kits where codkit=?", {kit});
         QCOMPARE(stored->value("vltotal").toDouble(), 18.75);
         QCOMPARE(stored->value("qtitens").toInt(), 2);
-        const kits::KitTotals totals = kits::kitTotals(sql(), kit);
+        const kits::KitTotals totals = store().kitTotals(kit);
         QVERIFY(totals.hasLines);
         QCOMPARE(totals.itens, 1);
         QCOMPARE(totals.valor, 18.75);
@@ -186,9 +188,9 @@ private slots:
                    "begin if NEW.usuario = 'LENTO' then do sleep(1); end if; end");
         qint64 otherCode = 0;
         OtherWorkstation other(env->conexao->settings(), 300, [&](TConexao &conexao) {
-            otherCode = kits::createKit(conexao, userNamed(QStringLiteral("RAPIDO"), "2"));
+            otherCode = KitStore(conexao).createKit(userNamed(QStringLiteral("RAPIDO"), "2"));
         });
-        const qint64 mine = kits::createKit(*env->conexao, userNamed(QStringLiteral("LENTO"), "1"));
+        const qint64 mine = store().createKit(userNamed(QStringLiteral("LENTO"), "1"));
         other.join();
         QVERIFY(!other.failed);
         QVERIFY(mine != otherCode);
@@ -203,7 +205,7 @@ private slots:
     // Two workstations insert the same product into one kit at the same moment: one line only.
     void sameProductInsertedAtOnceGoesInOnce()
     {
-        const qint64 kit = kits::createKit(*env->conexao, env->user);
+        const qint64 kit = store().createKit(env->user);
         sql().exec("create trigger itens_slow after insert on itenskit for each row "
                    "begin if NEW.obs = 'LENTO' then do sleep(1); end if; end");
         kits::NewLine line;
@@ -216,10 +218,10 @@ private slots:
         OtherWorkstation other(env->conexao->settings(), 300, [&](TConexao &conexao) {
             kits::NewLine mineToo = line;
             mineToo.obs = QStringLiteral("RAPIDO");
-            otherOutcome = int(kits::insertLine(conexao, mineToo, userNamed("B", "2")));
+            otherOutcome = int(KitStore(conexao).insertLine(mineToo, userNamed("B", "2")));
         });
         line.obs = QStringLiteral("LENTO");
-        QCOMPARE(kits::insertLine(*env->conexao, line, env->user), kits::InsertOutcome::Inserted);
+        QCOMPARE(store().insertLine(line, env->user), kits::InsertOutcome::Inserted);
         other.join();
         QVERIFY(!other.failed);
         QCOMPARE(otherOutcome.load(), int(kits::InsertOutcome::Duplicate));
@@ -229,24 +231,24 @@ private slots:
 
     void returnsAddUpAndStopAtTheQuantity()
     {
-        const qint64 kit = kits::createKit(*env->conexao, env->user);
+        const qint64 kit = store().createKit(env->user);
         const qint64 item = sql().insert(
             "insert into itenskit (codkit, codprod, qt, punit, vlliq) values (?, 1, 5, 35, 175)",
             {kit});
         using R = kits::ReturnOutcome;
-        QCOMPARE(kits::returnPart(*env->conexao, item, 0), R::NotPositive);
-        QCOMPARE(kits::returnPart(*env->conexao, item, -1), R::NotPositive);
-        QCOMPARE(kits::returnPart(*env->conexao, item, 6), R::AboveRemaining);
-        QCOMPARE(kits::returnPart(*env->conexao, item, 2), R::Returned);
-        QCOMPARE(kits::returnPart(*env->conexao, item, 4), R::AboveRemaining);
-        QCOMPARE(kits::returnPart(*env->conexao, item, 3), R::Returned);
+        QCOMPARE(store().returnPart(item, 0), R::NotPositive);
+        QCOMPARE(store().returnPart(item, -1), R::NotPositive);
+        QCOMPARE(store().returnPart(item, 6), R::AboveRemaining);
+        QCOMPARE(store().returnPart(item, 2), R::Returned);
+        QCOMPARE(store().returnPart(item, 4), R::AboveRemaining);
+        QCOMPARE(store().returnPart(item, 3), R::Returned);
         QCOMPARE(sql().scalar("select qtdevolucao from itenskit where coditemkit=?", {item}).toDouble(), 5.0);
-        QCOMPARE(kits::returnPart(*env->conexao, item, 1), R::AlreadyReturned);
-        QCOMPARE(kits::returnWhole(*env->conexao, item), R::AlreadyReturned);
-        kits::withdrawReturn(sql(), item);
-        QCOMPARE(kits::returnWhole(*env->conexao, item), R::Returned);
+        QCOMPARE(store().returnPart(item, 1), R::AlreadyReturned);
+        QCOMPARE(store().returnWhole(item), R::AlreadyReturned);
+        store().withdrawReturn(item);
+        QCOMPARE(store().returnWhole(item), R::Returned);
         QCOMPARE(sql().scalar("select qtdevolucao from itenskit where coditemkit=?", {item}).toDouble(), 5.0);
-        QCOMPARE(kits::returnPart(*env->conexao, item + 1000, 1), R::NoSuchLine);
+        QCOMPARE(store().returnPart(item + 1000, 1), R::NoSuchLine);
     }
 };
 
