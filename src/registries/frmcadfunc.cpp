@@ -104,6 +104,7 @@ RegistryScreen::Variant TfrmCadFunc::variant()
 TfrmCadFunc::TfrmCadFunc(AppContext context, QWidget *parent)
     : RegistryScreen(context, QStringLiteral("cadfunc"), QStringLiteral("codfunc"), variant(),
                      parent)
+    , m_store(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmCadFunc"));
     setWindowTitle(QStringLiteral("Cadastro de Representantes"));
@@ -531,9 +532,8 @@ void TfrmCadFunc::edtBuscaChange(const QString &text)
         status = EmployeeStatus::Ativo;
     else if (rgTipo->checkedId() == TipoInativo)
         status = EmployeeStatus::Inativo;
-    const BoundStatement search = employeeSearch(text, status);
     guard([&] {
-        qryFunc->setQuery(search.text, search.values);
+        m_store.showEmployees(*qryFunc, text, status);
         selectFirstRow();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/registryscreen.h"
+#include "stores/peoplestore.h"
 
 class QButtonGroup;
 class QGroupBox;
@@ -112,6 +113,7 @@ private:
     // The list row Editar acts on: the selected one, else the current one; -1 when none.
     int chosenRow() const;
 
+    PeopleStore m_store;
     QWidget *m_detailArea;
 };
 

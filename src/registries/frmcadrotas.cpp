@@ -30,6 +30,7 @@ RegistryScreen::Variant TfrmCadRotas::variant()
 TfrmCadRotas::TfrmCadRotas(AppContext context, QWidget *parent)
     : RegistryScreen(context, QStringLiteral("cadrotavenda"), QStringLiteral("CodRotaVenda"),
                      variant(), parent)
+    , m_store(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmCadRotas"));
     setWindowTitle(QStringLiteral("Cadastro de Rotas"));
@@ -92,14 +93,14 @@ TfrmCadRotas::TfrmCadRotas(AppContext context, QWidget *parent)
     connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmCadRotas::DBGrid1DblClick);
 
     loadRepresentatives();
-    guard([this] { qryRotas->setQuery(routeListStatement()); });
+    guard([this] { m_store.showRoutes(*qryRotas); });
     openTable();
 }
 
 void TfrmCadRotas::loadRepresentatives()
 {
     guard([this] {
-        for (const QSqlRecord &row : qryEu.rows(routeRepresentativesStatement())) {
+        for (const QSqlRecord &row : m_store.routeRepresentatives()) {
             const QString code = row.value(QStringLiteral("codfunc")).toString();
             cbxRepresentante->addItem(code, row.value(QStringLiteral("codfunc")));
             m_names.insert(code, row.value(QStringLiteral("nome")).toString());

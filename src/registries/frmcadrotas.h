@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/registryscreen.h"
+#include "stores/peoplestore.h"
 
 #include <QHash>
 
@@ -44,6 +45,7 @@ private:
     void loadRepresentatives();
     void selectCurrentInGrid();
 
+    PeopleStore m_store;
     // The representatives' names by code.
     QHash<QString, QString> m_names;
 };

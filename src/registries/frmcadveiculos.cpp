@@ -86,6 +86,7 @@ RegistryScreen::Variant TfrmCadVeiculos::variant()
 TfrmCadVeiculos::TfrmCadVeiculos(AppContext context, QWidget *parent)
     : RegistryScreen(context, QStringLiteral("cadveiculo"), QStringLiteral("codveiculo"),
                      variant(), parent)
+    , m_store(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmCadVeiculos"));
     setWindowTitle(QStringLiteral("Cadastro de Veículos"));
@@ -302,8 +303,7 @@ void TfrmCadVeiculos::loadRepresentatives()
     // The empty entry stands for a vehicle without a representative.
     cbxRepresentante->addItem(QString(), QVariant());
     guard([this] {
-        for (const QSqlRecord &row :
-             qryEu.rows(QStringLiteral("select codfunc, nome from cadfunc order by nome")))
+        for (const QSqlRecord &row : m_store.employeeNames())
             cbxRepresentante->addItem(row.value(1).toString(), row.value(0));
     });
     // Until a vehicle says otherwise, the list stands on its first employee.
@@ -412,9 +412,8 @@ void TfrmCadVeiculos::edtBuscaChange(const QString &text)
     case PorRepresentante: by = VehicleSearchBy::Representante; break;
     default: break;
     }
-    const BoundStatement search = vehicleSearch(text, by);
     guard([&] {
-        qryVeiculos->setQuery(search.text, search.values);
+        m_store.showVehicles(*qryVeiculos, text, by);
         selectCurrentInGrid();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/registryscreen.h"
+#include "stores/peoplestore.h"
 
 #include <QDate>
 #include <QPair>
@@ -84,6 +85,7 @@ private:
     QPair<QDate, QDate> insurancePeriodShown() const;
     void selectCurrentInGrid();
 
+    PeopleStore m_store;
     QWidget *m_detailArea;
     // The period last checked or loaded with the row, so the same pair never pops twice.
     QPair<QDate, QDate> m_checkedPeriod;
