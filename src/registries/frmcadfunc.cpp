@@ -1,12 +1,11 @@
 #include "registries/frmcadfunc.h"
 
-#include "app/casevalidator.h"
+#include "app/fieldfactory.h"
 #include "core/querygridmodel.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/formats.h"
 #include "registries/peopleregistrylogic.h"
-#include "registries/registryfields.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -33,90 +32,50 @@ const QString cepMask = QStringLiteral("99.999-999;1;_");
 const QString cpfMask = QStringLiteral("999.999.999-99;1;_");
 const QString phoneMask = QStringLiteral("!\\(99\\)0000-0000;1;_");
 const QString dateMask = QStringLiteral("!99/99/0000;1;_");
+const auto upper = CaseValidator::Case::Upper;
+using Kind = FieldBinder::Kind;
 
-enum class Letters { Any, Upper, Lower, Digits };
+const QList<RadioChoice> simNao{{QStringLiteral("Sim"), QStringLiteral("S")},
+                                {QStringLiteral("Não"), QStringLiteral("N")}};
 
-QLineEdit *textField(QWidget *parent, const char *name, int maxLength, int width,
-                     Letters letters = Letters::Upper)
+// Fields laid out in a grid, `perLine` of them on each line, each after its caption.
+void placeInGrid(QGridLayout *grid, const FieldFactory &fields, const QList<QWidget *> &list,
+                 int perLine, int firstRow = 0)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    edit->setFixedWidth(width);
-    switch (letters) {
-    case Letters::Upper:
-        edit->setValidator(new CaseValidator(CaseValidator::Case::Upper, edit));
-        break;
-    case Letters::Lower:
-        edit->setValidator(new CaseValidator(CaseValidator::Case::Lower, edit));
-        break;
-    case Letters::Digits:
-        edit->setValidator(new QIntValidator(0, 999999999, edit));
-        break;
-    case Letters::Any: break;
+    for (int i = 0; i < list.size(); ++i) {
+        grid->addWidget(fields.labelOf(list[i]), firstRow + i / perLine, (i % perLine) * 2);
+        grid->addWidget(list[i], firstRow + i / perLine, (i % perLine) * 2 + 1);
     }
-    return edit;
 }
-
-QLineEdit *maskedField(QWidget *parent, const char *name, const QString &mask, int width)
-{
-    QLineEdit *edit = makeMaskedEdit(parent, QLatin1String(name), mask);
-    edit->setFixedWidth(width);
-    return edit;
-}
-
-// A choice of two buttons side by side.
-QGroupBox *pairChoice(QWidget *parent, QButtonGroup *&group, const QString &caption,
-                      const QString &first, const QString &second)
-{
-    auto *box = new QGroupBox(caption, parent);
-    group = new QButtonGroup(box);
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(6, 2, 6, 2);
-    int id = 0;
-    for (const QString &text : {first, second}) {
-        auto *button = new QRadioButton(text, box);
-        group->addButton(button, id++);
-        layout->addWidget(button);
-    }
-    return box;
-}
-
-const QMap<int, QString> simNao{{TfrmCadFunc::Sim, QStringLiteral("S")},
-                                {TfrmCadFunc::Nao, QStringLiteral("N")}};
 
 } // namespace
 
-RegistryScreen::Variant TfrmCadFunc::variant()
+RegistryScreen::EditingCycle TfrmCadFunc::editingCycle()
 {
-    Variant v;
-    v.novo = {Step::State, Step::Area, Step::Insert, Step::ShowDetails};
-    // The extra step positions the table on the list's row when editing from "Listagem".
-    v.editar = {Step::State, Step::Area, Step::Extra, Step::Edit, Step::ShowDetails};
-    v.salvar = {Step::State, Step::Post, Step::Area};
-    v.cancelar = {Step::State, Step::Cancel, Step::Area};
-    // The extra step is the question.
-    v.excluir = {Step::Extra, Step::State, Step::Delete, Step::Area, Step::List};
-    v.keys = Keys::BaseThenOwn;
-    return v;
+    EditingCycle c;
+    c.novo = {Step::State, Step::Area, Step::Insert, Step::ShowDetails};
+    // Before editing from "Listagem", the table moves to the list's row.
+    c.editar = {Step::State, Step::Area, Step::BeforeEdit, Step::Edit, Step::ShowDetails};
+    c.salvar = {Step::State, Step::Post, Step::Area};
+    c.cancelar = {Step::State, Step::Cancel, Step::Area};
+    c.excluir = {Step::ConfirmDelete, Step::State, Step::Delete, Step::Area, Step::List};
+    c.keys = Keys::BaseThenOwn;
+    return c;
 }
 
 TfrmCadFunc::TfrmCadFunc(AppContext context, QWidget *parent)
-    : RegistryScreen(context, QStringLiteral("cadfunc"), QStringLiteral("codfunc"), variant(),
-                     parent)
+    : RegistryScreen(context, QStringLiteral("cadfunc"), QStringLiteral("codfunc"),
+                     editingCycle(), parent)
     , m_store(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmCadFunc"));
     setWindowTitle(QStringLiteral("Cadastro de Representantes"));
 
-    pgcPrincipal = addDetailAndListPages(tabDetalhes, tabListagem);
-
-    m_detailArea = buildDetails();
-    placeAtTop(tabDetalhes, m_detailArea);
+    buildPages();
+    buildDetails();
     buildList();
 
     connect(edtBusca, &QLineEdit::textChanged, this, &TfrmCadFunc::edtBuscaChange);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmCadFunc::DBGrid1DblClick);
     // The age follows whatever the birth date field shows; a bad date is reported on leaving.
     connect(edtDtNascimento, &QLineEdit::textChanged, this, &TfrmCadFunc::mostraIdade);
     edtDtNascimento->installEventFilter(this);
@@ -131,172 +90,207 @@ TfrmCadFunc::TfrmCadFunc(AppContext context, QWidget *parent)
     pgcPrincipal->setCurrentWidget(tabDetalhes);
 }
 
-QWidget *TfrmCadFunc::buildDetails()
+void TfrmCadFunc::buildDetails()
 {
-    auto *area = new QWidget(tabDetalhes);
+    QWidget *area = detailArea();
+    FieldBinder *b = &binder();
 
     // Identity.
     auto *identity = new QGroupBox(area);
-    lblCodigo = new QLabel(identity);
-    lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
-    lblCodigo->setMinimumWidth(80);
-    lblDtCadastro = new QLabel(identity);
-    lblDtCadastro->setObjectName(QStringLiteral("lblDtCadastro"));
-    lblDtCadastro->setMinimumWidth(80);
-    edtNome = textField(identity, "edtNome", 50, 380);
-    edtApelido = textField(identity, "edtApelido", 50, 380);
+    FieldFactory id(identity, b);
+    lblCodigo = id.shown({.name = "lblCodigo", .caption = "Código:", .column = "codfunc",
+                          .width = 80});
+    lblDtCadastro = id.shown({.name = "lblDtCadastro", .caption = "Data Cadastro:",
+                              .column = "dtcadastro", .width = 80},
+                             Kind::Date);
+    edtNome = id.edit({.name = "edtNome", .caption = "Nome:", .column = "nome", .width = 380,
+                       .maxLength = 50, .letterCase = upper});
+    edtApelido = id.edit({.name = "edtApelido", .caption = "Apelido (Conhecido por...):",
+                          .column = "Apelido", .width = 380, .maxLength = 50,
+                          .letterCase = upper});
     auto *codeRow = new QHBoxLayout;
     codeRow->addWidget(lblCodigo);
     codeRow->addSpacing(20);
-    codeRow->addWidget(new QLabel(QStringLiteral("Data Cadastro:"), identity));
+    codeRow->addWidget(id.labelOf(lblDtCadastro));
     codeRow->addWidget(lblDtCadastro);
     codeRow->addStretch();
     auto *identityForm = new QFormLayout(identity);
-    identityForm->addRow(QStringLiteral("Código:"), codeRow);
-    identityForm->addRow(QStringLiteral("Nome:"), edtNome);
-    identityForm->addRow(QStringLiteral("Apelido (Conhecido por...):"), edtApelido);
+    identityForm->addRow(id.labelOf(lblCodigo), codeRow);
+    identityForm->addRow(id.labelOf(edtNome), edtNome);
+    identityForm->addRow(id.labelOf(edtApelido), edtApelido);
 
     // Address.
     auto *address = new QGroupBox(area);
-    edtEndereco = textField(address, "edtEndereco", 50, 380);
-    edtNumero = textField(address, "edtNumero", 7, 80);
-    edtBairro = textField(address, "edtBairro", 30, 240);
-    edtCidade = textField(address, "edtCidade", 30, 240);
-    edtUf = textField(address, "edtUf", 2, 40);
-    edtCep = maskedField(address, "edtCep", cepMask, 100);
+    FieldFactory ad(address, b);
+    edtEndereco = ad.edit({.name = "edtEndereco", .caption = "Endereço:", .column = "endereco",
+                           .width = 380, .maxLength = 50, .letterCase = upper});
+    edtNumero = ad.edit({.name = "edtNumero", .caption = "Número:", .column = "Numero",
+                         .width = 80, .maxLength = 7, .letterCase = upper});
+    edtBairro = ad.edit({.name = "edtBairro", .caption = "Bairro:", .column = "bairro",
+                         .width = 240, .maxLength = 30, .letterCase = upper});
+    edtCidade = ad.edit({.name = "edtCidade", .caption = "Cidade:", .column = "cidade",
+                         .width = 240, .maxLength = 30, .letterCase = upper});
+    edtUf = ad.edit({.name = "edtUf", .caption = "UF:", .column = "Uf", .width = 40,
+                     .maxLength = 2, .letterCase = upper});
+    edtCep = ad.edit({.name = "edtCep", .caption = "Cep:", .column = "cep", .width = 100,
+                      .mask = cepMask});
     auto *cityRow = new QHBoxLayout;
     cityRow->addWidget(edtCidade);
-    cityRow->addWidget(new QLabel(QStringLiteral("UF:"), address));
+    cityRow->addWidget(ad.labelOf(edtUf));
     cityRow->addWidget(edtUf);
-    cityRow->addWidget(new QLabel(QStringLiteral("Cep:"), address));
+    cityRow->addWidget(ad.labelOf(edtCep));
     cityRow->addWidget(edtCep);
     cityRow->addStretch();
-    auto *addressForm = new QFormLayout(address);
-    addressForm->addRow(QStringLiteral("Endereço:"), edtEndereco);
-    addressForm->addRow(QStringLiteral("Número:"), edtNumero);
-    addressForm->addRow(QStringLiteral("Bairro:"), edtBairro);
-    addressForm->addRow(QStringLiteral("Cidade:"), cityRow);
+    QFormLayout *addressForm = ad.form({edtEndereco, edtNumero, edtBairro}, address);
+    addressForm->addRow(ad.labelOf(edtCidade), cityRow);
 
     // Documents.
     auto *documents = new QGroupBox(area);
-    edtCpf = maskedField(documents, "edtCpf", cpfMask, 130);
-    edtIdentidade = textField(documents, "edtIdentidade", 20, 160);
-    edtCtps = textField(documents, "edtCtps", 15, 160);
-    edtPis = textField(documents, "edtPis", 20, 160);
-    edtTitulo = textField(documents, "edtTitulo", 20, 160);
-    edtReservista = textField(documents, "edtReservista", 20, 160);
-    edtSro = textField(documents, "edtSro", 10, 100);
-    edtCBO = textField(documents, "edtCBO", 9, 100, Letters::Digits);
-    auto *documentsGrid = new QGridLayout(documents);
-    const QList<QPair<QString, QLineEdit *>> documentFields{
-        {QStringLiteral("CPF:"), edtCpf},
-        {QStringLiteral("Identidade:"), edtIdentidade},
-        {QStringLiteral("CTPS:"), edtCtps},
-        {QStringLiteral("PIS:"), edtPis},
-        {QStringLiteral("Título Eleitor:"), edtTitulo},
-        {QStringLiteral("Reservista:"), edtReservista},
-        {QStringLiteral("SRO:"), edtSro},
-        {QStringLiteral("CBO:"), edtCBO}};
-    for (int i = 0; i < documentFields.size(); ++i) {
-        documentsGrid->addWidget(new QLabel(documentFields[i].first, documents), i / 2,
-                                 (i % 2) * 2);
-        documentsGrid->addWidget(documentFields[i].second, i / 2, (i % 2) * 2 + 1);
-    }
+    FieldFactory doc(documents, b);
+    edtCpf = doc.edit({.name = "edtCpf", .caption = "CPF:", .column = "cpf", .width = 130,
+                       .mask = cpfMask});
+    edtIdentidade = doc.edit({.name = "edtIdentidade", .caption = "Identidade:",
+                              .column = "identidade", .width = 160, .maxLength = 20,
+                              .letterCase = upper});
+    edtCtps = doc.edit({.name = "edtCtps", .caption = "CTPS:", .column = "ctps", .width = 160,
+                        .maxLength = 15, .letterCase = upper});
+    edtPis = doc.edit({.name = "edtPis", .caption = "PIS:", .column = "pis", .width = 160,
+                       .maxLength = 20, .letterCase = upper});
+    edtTitulo = doc.edit({.name = "edtTitulo", .caption = "Título Eleitor:", .column = "titulo",
+                          .width = 160, .maxLength = 20, .letterCase = upper});
+    edtReservista = doc.edit({.name = "edtReservista", .caption = "Reservista:",
+                              .column = "reservista", .width = 160, .maxLength = 20,
+                              .letterCase = upper});
+    edtSro = doc.edit({.name = "edtSro", .caption = "SRO:", .column = "sro", .width = 100,
+                       .maxLength = 10, .letterCase = upper});
+    edtCBO = doc.edit({.name = "edtCBO", .caption = "CBO:", .column = "CBO", .width = 100,
+                       .maxLength = 9},
+                      Kind::Integer);
+    placeInGrid(new QGridLayout(documents), doc,
+                {edtCpf, edtIdentidade, edtCtps, edtPis, edtTitulo, edtReservista, edtSro,
+                 edtCBO},
+                2);
 
     // Dates.
     auto *dates = new QGroupBox(area);
-    edtDtNascimento = maskedField(dates, "edtDtNascimento", dateMask, 100);
-    lblIdade = new QLabel(dates);
-    lblIdade->setObjectName(QStringLiteral("lblIdade"));
-    lblIdade->setMinimumWidth(30);
-    edtDtAdmissao = maskedField(dates, "edtDtAdmissao", dateMask, 100);
-    edtDtDemissao = maskedField(dates, "edtDtDemissao", dateMask, 100);
+    FieldFactory dt(dates, b);
+    edtDtNascimento = dt.edit({.name = "edtDtNascimento", .caption = "Data Nascimento:",
+                               .column = "dtnascimento", .width = 100, .mask = dateMask},
+                              Kind::Date);
+    lblIdade = dt.shown({.name = "lblIdade", .caption = "Idade: ", .width = 30});
+    edtDtAdmissao = dt.edit({.name = "edtDtAdmissao", .caption = "Data Admissão:",
+                             .column = "dtadmissao", .width = 100, .mask = dateMask},
+                            Kind::Date);
+    edtDtDemissao = dt.edit({.name = "edtDtDemissao", .caption = "Data Demissão:",
+                             .column = "dtdemissao", .width = 100, .mask = dateMask},
+                            Kind::Date);
     auto *birthRow = new QHBoxLayout;
     birthRow->addWidget(edtDtNascimento);
-    birthRow->addWidget(new QLabel(QStringLiteral("Idade: "), dates));
+    birthRow->addWidget(dt.labelOf(lblIdade));
     birthRow->addWidget(lblIdade);
     birthRow->addStretch();
     auto *datesForm = new QFormLayout(dates);
-    datesForm->addRow(QStringLiteral("Data Nascimento:"), birthRow);
-    datesForm->addRow(QStringLiteral("Data Admissão:"), edtDtAdmissao);
-    datesForm->addRow(QStringLiteral("Data Demissão:"), edtDtDemissao);
+    datesForm->addRow(dt.labelOf(edtDtNascimento), birthRow);
+    datesForm->addRow(dt.labelOf(edtDtAdmissao), edtDtAdmissao);
+    datesForm->addRow(dt.labelOf(edtDtDemissao), edtDtDemissao);
 
     // Contact.
     auto *contact = new QGroupBox(area);
-    edtTel1 = maskedField(contact, "edtTel1", phoneMask, 120);
-    edtTel2 = maskedField(contact, "edtTel2", phoneMask, 120);
-    edtTel3 = maskedField(contact, "edtTel3", phoneMask, 120);
-    edtTelRota1 = maskedField(contact, "edtTelRota1", phoneMask, 120);
-    edtTelRota2 = maskedField(contact, "edtTelRota2", phoneMask, 120);
-    edtIMEI = textField(contact, "edtIMEI", 20, 180, Letters::Any);
-    edtEmail = textField(contact, "edtEmail", 80, 300, Letters::Lower);
+    FieldFactory co(contact, b);
+    edtTel1 = co.edit({.name = "edtTel1", .caption = "Fone 1", .column = "tel1", .width = 120,
+                       .mask = phoneMask});
+    edtTel2 = co.edit({.name = "edtTel2", .caption = "Fone 2", .column = "tel2", .width = 120,
+                       .mask = phoneMask});
+    edtTel3 = co.edit({.name = "edtTel3", .caption = "Fone3", .column = "tel3", .width = 120,
+                       .mask = phoneMask});
+    edtTelRota1 = co.edit({.name = "edtTelRota1", .caption = "Fone Rota1", .column = "telrota1",
+                           .width = 120, .mask = phoneMask});
+    edtTelRota2 = co.edit({.name = "edtTelRota2", .caption = "Fone Rota2", .column = "telrota2",
+                           .width = 120, .mask = phoneMask});
+    edtIMEI = co.edit({.name = "edtIMEI", .caption = "IMEI", .column = "IMEI", .width = 180,
+                       .maxLength = 20});
+    edtEmail = co.edit({.name = "edtEmail", .caption = "E-mail:", .column = "Email",
+                        .width = 300, .maxLength = 80,
+                        .letterCase = CaseValidator::Case::Lower});
     auto *contactGrid = new QGridLayout(contact);
     // Two columns filled top to bottom, in the order the focus takes.
-    const QList<QPair<QString, QLineEdit *>> phones{
-        {QStringLiteral("Fone 1"), edtTel1},          {QStringLiteral("Fone 2"), edtTel2},
-        {QStringLiteral("Fone3"), edtTel3},           {QStringLiteral("Fone Rota1"), edtTelRota1},
-        {QStringLiteral("Fone Rota2"), edtTelRota2},  {QStringLiteral("IMEI"), edtIMEI}};
+    const QList<QLineEdit *> phones{edtTel1, edtTel2, edtTel3, edtTelRota1, edtTelRota2, edtIMEI};
     for (int i = 0; i < phones.size(); ++i) {
-        contactGrid->addWidget(new QLabel(phones[i].first, contact), i % 3, (i / 3) * 2);
-        contactGrid->addWidget(phones[i].second, i % 3, (i / 3) * 2 + 1);
+        contactGrid->addWidget(co.labelOf(phones[i]), i % 3, (i / 3) * 2);
+        contactGrid->addWidget(phones[i], i % 3, (i / 3) * 2 + 1);
     }
-    contactGrid->addWidget(new QLabel(QStringLiteral("E-mail:"), contact), 3, 0);
+    contactGrid->addWidget(co.labelOf(edtEmail), 3, 0);
     contactGrid->addWidget(edtEmail, 3, 1, 1, 3);
 
     // Work.
     auto *work = new QGroupBox(area);
-    edtFuncao = textField(work, "edtFuncao", 50, 300);
-    edtNumDependente = textField(work, "edtNumDependente", 2, 50, Letters::Digits);
-    edtQtSalario = textField(work, "edtQtSalario", 2, 50, Letters::Digits);
-    edtPremio = textField(work, "edtPremio", 20, 110, Letters::Any);
-    edtPremio->setAlignment(Qt::AlignRight);
-    edtCodMatricula = textField(work, "edtCodMatricula", 9, 100, Letters::Digits);
-    edtNumPedAtual = textField(work, "edtNumPedAtual", 9, 100, Letters::Digits);
-    edtNumPedInicial = textField(work, "edtNumPedInicial", 9, 100, Letters::Digits);
-    mmoObs = new QPlainTextEdit(work);
-    mmoObs->setObjectName(QStringLiteral("mmoObs"));
-    mmoObs->setFixedHeight(60);
-    mmoObs->setTabChangesFocus(true);
+    FieldFactory wk(work, b);
+    edtFuncao = wk.edit({.name = "edtFuncao", .caption = "Função:", .column = "funcao",
+                         .width = 300, .maxLength = 50, .letterCase = upper});
+    edtNumDependente = wk.edit({.name = "edtNumDependente", .caption = "Nº Dependente:",
+                                .column = "NumDependente", .width = 50, .maxLength = 2},
+                               Kind::Integer);
+    edtQtSalario = wk.edit({.name = "edtQtSalario", .caption = "Qt. Salário:",
+                            .column = "QtSalario", .width = 50, .maxLength = 2},
+                           Kind::Integer);
+    edtPremio = wk.money({.name = "edtPremio", .caption = "Prêmio:", .column = "Premio",
+                          .width = 110, .maxLength = 20});
+    edtCodMatricula = wk.edit({.name = "edtCodMatricula", .caption = "Cód. Matrícula:",
+                               .column = "codmatricula", .width = 100, .maxLength = 9},
+                              Kind::Integer);
+    edtNumPedAtual = wk.edit({.name = "edtNumPedAtual", .caption = "NumPedAtual",
+                              .column = "NumPedAtual", .width = 100, .maxLength = 9},
+                             Kind::Integer);
+    edtNumPedInicial = wk.edit({.name = "edtNumPedInicial", .caption = "NumPedInicial",
+                                .column = "NumPedInicial", .width = 100, .maxLength = 9},
+                               Kind::Integer);
+    // Codes and counts take digits only.
+    for (QLineEdit *count : {edtCBO, edtNumDependente, edtQtSalario, edtCodMatricula,
+                             edtNumPedAtual, edtNumPedInicial})
+        count->setValidator(new QIntValidator(0, 999999999, count));
+    mmoObs = wk.memo({.name = "mmoObs", .caption = "Observações:", .column = "obs"}, 60);
     auto *workGrid = new QGridLayout(work);
-    workGrid->addWidget(new QLabel(QStringLiteral("Função:"), work), 0, 0);
+    workGrid->addWidget(wk.labelOf(edtFuncao), 0, 0);
     workGrid->addWidget(edtFuncao, 0, 1, 1, 3);
-    const QList<QPair<QString, QLineEdit *>> numbers{
-        {QStringLiteral("Nº Dependente:"), edtNumDependente},
-        {QStringLiteral("Qt. Salário:"), edtQtSalario},
-        {QStringLiteral("Prêmio:"), edtPremio},
-        {QStringLiteral("Cód. Matrícula:"), edtCodMatricula},
-        {QStringLiteral("NumPedAtual"), edtNumPedAtual},
-        {QStringLiteral("NumPedInicial"), edtNumPedInicial}};
-    for (int i = 0; i < numbers.size(); ++i) {
-        workGrid->addWidget(new QLabel(numbers[i].first, work), 1 + i / 2, (i % 2) * 2);
-        workGrid->addWidget(numbers[i].second, 1 + i / 2, (i % 2) * 2 + 1);
-    }
-    workGrid->addWidget(new QLabel(QStringLiteral("Observações:"), work), 4, 0, Qt::AlignTop);
+    placeInGrid(workGrid, wk,
+                {edtNumDependente, edtQtSalario, edtPremio, edtCodMatricula, edtNumPedAtual,
+                 edtNumPedInicial},
+                2, 1);
+    workGrid->addWidget(wk.labelOf(mmoObs), 4, 0, Qt::AlignTop);
     workGrid->addWidget(mmoObs, 4, 1, 1, 3);
 
     // Choices.
     auto *choices = new QWidget(area);
+    FieldFactory ch(choices, b);
+    rgAtivo = ch.radios({.name = "rgAtivo", .caption = "Ativo:", .column = "ativo"}, simNao);
+    rgComissionado = ch.radios({.name = "rgComissionado", .caption = "Comissionado:",
+                                .column = "recebecomissao"},
+                               simNao);
+    rgSupervisor = ch.radios({.name = "rgSupervisor", .caption = "Supervisor:",
+                              .column = "supervisor"},
+                             simNao);
+    rgRevenda = ch.radios({.name = "rgRevenda", .caption = "Revenda:", .column = "Revenda"},
+                          simNao);
+    rgMotorista = ch.radios({.name = "rgMotorista", .caption = "Motorista:",
+                             .column = "Motorista"},
+                            simNao);
+    rgSexo = ch.radios({.name = "rgSexo", .caption = "Sexo:", .column = "sexo"},
+                       {{QStringLiteral("Masculino"), QStringLiteral("M")},
+                        {QStringLiteral("Feminino"), QStringLiteral("F")}});
+    rgTipoVendedor = ch.radios({.name = "rgTipoVendedor", .caption = "Tipo de Vendedor:",
+                                .column = "tipovendedor"},
+                               {{QStringLiteral("Interno "), QStringLiteral("I")},
+                                {QStringLiteral("Externo"), QStringLiteral("E")}});
     auto *choicesGrid = new QGridLayout(choices);
     choicesGrid->setContentsMargins(0, 0, 0, 0);
-    const QString sim = QStringLiteral("Sim");
-    const QString nao = QStringLiteral("Não");
-    choicesGrid->addWidget(pairChoice(choices, rgAtivo, QStringLiteral("Ativo:"), sim, nao), 0, 0);
-    choicesGrid->addWidget(
-        pairChoice(choices, rgComissionado, QStringLiteral("Comissionado:"), sim, nao), 0, 1);
-    choicesGrid->addWidget(
-        pairChoice(choices, rgSupervisor, QStringLiteral("Supervisor:"), sim, nao), 1, 0);
-    choicesGrid->addWidget(pairChoice(choices, rgRevenda, QStringLiteral("Revenda:"), sim, nao),
-                           1, 1);
-    choicesGrid->addWidget(
-        pairChoice(choices, rgMotorista, QStringLiteral("Motorista:"), sim, nao), 2, 0);
-    choicesGrid->addWidget(pairChoice(choices, rgSexo, QStringLiteral("Sexo:"),
-                                      QStringLiteral("Masculino"), QStringLiteral("Feminino")),
-                           2, 1);
-    choicesGrid->addWidget(pairChoice(choices, rgTipoVendedor, QStringLiteral("Tipo de Vendedor:"),
-                                      QStringLiteral("Interno "), QStringLiteral("Externo")),
-                           3, 0, 1, 2);
+    const QList<QButtonGroup *> pairs{rgAtivo, rgComissionado, rgSupervisor, rgRevenda,
+                                      rgMotorista, rgSexo};
+    for (int i = 0; i < pairs.size(); ++i)
+        choicesGrid->addWidget(ch.boxOf(pairs[i]), i / 2, i % 2);
+    choicesGrid->addWidget(ch.boxOf(rgTipoVendedor), 3, 0, 1, 2);
 
-    // Commission: six rates in two columns, filled column by column.
+    // Commission: six rates in two columns, filled column by column. Each button's id is its
+    // rate, so it stays a group of its own.
     auto *commission = new QGroupBox(QStringLiteral("Percentual de Comissão (%)"), area);
     rgPercComiss = new QButtonGroup(commission);
     auto *commissionGrid = new QGridLayout(commission);
@@ -308,18 +302,21 @@ QWidget *TfrmCadFunc::buildDetails()
         commissionGrid->addWidget(button, i % 3, i / 3);
         rates.insert(10 + i, rate);
     }
+    b->bind(rgPercComiss, QStringLiteral("perccomiss"), rates);
 
     // Driver.
     gbMotorista = new QGroupBox(QStringLiteral("Dados do Motorista"), area);
-    edtCnh = textField(gbMotorista, "edtCnh", 50, 200);
-    edtCategoriaCnh = textField(gbMotorista, "edtCategoriaCnh", 2, 40);
-    dtVencimentoCnh = makeDatePicker(gbMotorista, QStringLiteral("dtVencimentoCnh"));
-    dtMudancaDoc = makeDatePicker(gbMotorista, QStringLiteral("dtMudancaDoc"));
-    auto *driverForm = new QFormLayout(gbMotorista);
-    driverForm->addRow(QStringLiteral("CNH:"), edtCnh);
-    driverForm->addRow(QStringLiteral("Categoria:"), edtCategoriaCnh);
-    driverForm->addRow(QStringLiteral("Vencimento CNH"), dtVencimentoCnh);
-    driverForm->addRow(QStringLiteral("Mudança de Documentação"), dtMudancaDoc);
+    FieldFactory dr(gbMotorista, b);
+    edtCnh = dr.edit({.name = "edtCnh", .caption = "CNH:", .column = "cnh", .width = 200,
+                      .maxLength = 50, .letterCase = upper});
+    edtCategoriaCnh = dr.edit({.name = "edtCategoriaCnh", .caption = "Categoria:",
+                               .column = "categoriacnh", .width = 40, .maxLength = 2,
+                               .letterCase = upper});
+    dtVencimentoCnh = dr.datePicker({.name = "dtVencimentoCnh", .caption = "Vencimento CNH",
+                                     .column = "dtvencimentocnh"});
+    dtMudancaDoc = dr.datePicker({.name = "dtMudancaDoc", .caption = "Mudança de Documentação",
+                                  .column = "dtmudancadoc"});
+    dr.form({edtCnh, edtCategoriaCnh, dtVencimentoCnh, dtMudancaDoc}, gbMotorista);
 
     auto *left = new QVBoxLayout;
     left->addWidget(identity);
@@ -341,65 +338,17 @@ QWidget *TfrmCadFunc::buildDetails()
     left->addStretch();
     middle->addStretch();
     right->addStretch();
-
-    FieldBinder &b = binder();
-    using Kind = FieldBinder::Kind;
-    b.bind(lblCodigo, QStringLiteral("codfunc"));
-    b.bind(lblDtCadastro, QStringLiteral("dtcadastro"), Kind::Date);
-    const QList<QPair<QLineEdit *, QString>> texts{
-        {edtNome, "nome"},          {edtApelido, "Apelido"},    {edtEndereco, "endereco"},
-        {edtNumero, "Numero"},      {edtBairro, "bairro"},      {edtCidade, "cidade"},
-        {edtUf, "Uf"},              {edtCep, "cep"},            {edtCpf, "cpf"},
-        {edtIdentidade, "identidade"}, {edtCtps, "ctps"},       {edtPis, "pis"},
-        {edtTitulo, "titulo"},      {edtReservista, "reservista"}, {edtSro, "sro"},
-        {edtTel1, "tel1"},          {edtTel2, "tel2"},          {edtTel3, "tel3"},
-        {edtTelRota1, "telrota1"},  {edtTelRota2, "telrota2"},  {edtEmail, "Email"},
-        {edtIMEI, "IMEI"},          {edtFuncao, "funcao"},      {edtCnh, "cnh"},
-        {edtCategoriaCnh, "categoriacnh"}};
-    for (const auto &[edit, column] : texts)
-        b.bind(edit, column);
-    const QList<QPair<QLineEdit *, QString>> integers{
-        {edtCBO, "CBO"},
-        {edtNumDependente, "NumDependente"},
-        {edtQtSalario, "QtSalario"},
-        {edtCodMatricula, "codmatricula"},
-        {edtNumPedAtual, "NumPedAtual"},
-        {edtNumPedInicial, "NumPedInicial"}};
-    for (const auto &[edit, column] : integers)
-        b.bind(edit, column, Kind::Integer);
-    b.bind(edtDtNascimento, QStringLiteral("dtnascimento"), Kind::Date);
-    b.bind(edtDtAdmissao, QStringLiteral("dtadmissao"), Kind::Date);
-    b.bind(edtDtDemissao, QStringLiteral("dtdemissao"), Kind::Date);
-    b.bind(edtPremio, QStringLiteral("Premio"), Kind::Money);
-    b.bind(mmoObs, QStringLiteral("obs"));
-    b.bind(rgAtivo, QStringLiteral("ativo"), simNao);
-    b.bind(rgComissionado, QStringLiteral("recebecomissao"), simNao);
-    b.bind(rgSupervisor, QStringLiteral("supervisor"), simNao);
-    b.bind(rgRevenda, QStringLiteral("Revenda"), simNao);
-    b.bind(rgMotorista, QStringLiteral("Motorista"), simNao);
-    b.bind(rgSexo, QStringLiteral("sexo"), {{0, QStringLiteral("M")}, {1, QStringLiteral("F")}});
-    b.bind(rgTipoVendedor, QStringLiteral("tipovendedor"),
-           {{0, QStringLiteral("I")}, {1, QStringLiteral("E")}});
-    b.bind(rgPercComiss, QStringLiteral("perccomiss"), rates);
-    b.bind(dtVencimentoCnh, QStringLiteral("dtvencimentocnh"));
-    b.bind(dtMudancaDoc, QStringLiteral("dtmudancadoc"));
-    return area;
 }
 
 void TfrmCadFunc::buildList()
 {
-    auto *prompt = new QLabel(QStringLiteral("Digite um nome de funcionário: "), tabListagem);
-    edtBusca = textField(tabListagem, "edtBusca", 50, 400);
-    auto *tipoBox = new QGroupBox(QStringLiteral("Tipo:"), tabListagem);
-    rgTipo = new QButtonGroup(tipoBox);
-    auto *tipoLayout = new QHBoxLayout(tipoBox);
-    tipoLayout->setContentsMargins(6, 2, 6, 2);
-    int id = TipoAtivo;
-    for (const char *caption : {"Ativo", "Inativo", "Todos"}) {
-        auto *button = new QRadioButton(QString::fromUtf8(caption), tipoBox);
-        rgTipo->addButton(button, id++);
-        tipoLayout->addWidget(button);
-    }
+    FieldFactory fields(listHeader());
+    edtBusca = fields.edit({.name = "edtBusca", .caption = "Digite um nome de funcionário: ",
+                            .width = 400, .maxLength = 50, .letterCase = upper});
+    rgTipo = fields.radios({.name = "rgTipo", .caption = "Tipo:"},
+                           {{QStringLiteral("Ativo"), {}},
+                            {QStringLiteral("Inativo"), {}},
+                            {QStringLiteral("Todos"), {}}});
     rgTipo->button(TipoTodos)->setChecked(true);
 
     using F = GridColumn::Format;
@@ -433,34 +382,22 @@ void TfrmCadFunc::buildList()
                                   {"especial", "especial", 60},
                                   {"recebecomissao", "recebecomissao", 100}},
                                  this);
-    DBGrid1 = new QTableView(tabListagem);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    setUpGrid(DBGrid1, qryFunc);
+    setListModel(qryFunc);
 
-    auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(prompt);
+    auto *searchRow = new QHBoxLayout(listHeader());
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    searchRow->addWidget(fields.labelOf(edtBusca));
     searchRow->addWidget(edtBusca);
     searchRow->addSpacing(20);
-    searchRow->addWidget(tipoBox);
+    searchRow->addWidget(fields.boxOf(rgTipo));
     searchRow->addStretch();
-    auto *listLayout = new QVBoxLayout(tabListagem);
-    listLayout->addLayout(searchRow);
-    listLayout->addWidget(DBGrid1, 1);
-}
-
-void TfrmCadFunc::setDetailAreaEnabled(bool enabled)
-{
-    m_detailArea->setEnabled(enabled);
-}
-
-void TfrmCadFunc::showDetails()
-{
-    pgcPrincipal->setCurrentWidget(tabDetalhes);
+    // The focus reads the page from the search down to the list.
+    setTabOrder(rgTipo->button(TipoTodos), DBGrid1);
 }
 
 void TfrmCadFunc::refreshList()
 {
-    qryFunc->refresh();
+    RegistryScreen::refreshList();
     selectFirstRow();
 }
 
@@ -483,37 +420,36 @@ int TfrmCadFunc::chosenRow() const
     return current.isValid() ? current.row() : -1;
 }
 
-void TfrmCadFunc::extraStep(Button button)
+void TfrmCadFunc::beforeEdit()
 {
-    if (button == Button::Editar) {
-        // From the list, the row to edit is the one chosen there.
-        if (pgcPrincipal->currentWidget() != tabListagem)
-            return;
-        const int row = chosenRow();
-        if (row < 0) {
-            // Editing the row "Detalhes" happens to hold would change someone the user never
-            // chose.
-            m_context.dialogs.warn(
-                QStringLiteral("Atenção"),
-                qryFunc->rowCount() == 0
-                    ? QStringLiteral("Não há funcionário na lista para editar.")
-                    : QStringLiteral("Selecione na lista o funcionário que deseja editar."));
-            abortSilently();
-        }
-        const QVariant key = qryFunc->value(row, QStringLiteral("codfunc"));
-        if (!tbl->locate(key))
-            throw DbError(QStringLiteral("O funcionário %1 não existe mais.").arg(key.toString()));
+    // From the list, the row to edit is the one chosen there.
+    if (pgcPrincipal->currentWidget() != tabListagem)
         return;
+    const int row = chosenRow();
+    if (row < 0) {
+        // Editing the row "Detalhes" happens to hold would change someone the user never
+        // chose.
+        m_context.dialogs.warn(
+            QStringLiteral("Atenção"),
+            qryFunc->rowCount() == 0
+                ? QStringLiteral("Não há funcionário na lista para editar.")
+                : QStringLiteral("Selecione na lista o funcionário que deseja editar."));
+        abortSilently();
     }
-    if (button == Button::Excluir) {
-        const bool yes = m_context.dialogs.message(
-                             QStringLiteral("Excluir funcionário?"),
-                             QStringLiteral("Deseja realmente excluir este funcionário?"),
-                             Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No)
-                         == Dialogs::Yes;
-        if (!yes)
-            abortSilently();
-    }
+    const QVariant key = qryFunc->value(row, QStringLiteral("codfunc"));
+    if (!tbl->locate(key))
+        throw DbError(QStringLiteral("O funcionário %1 não existe mais.").arg(key.toString()));
+}
+
+void TfrmCadFunc::confirmDelete()
+{
+    const bool yes = m_context.dialogs.message(
+                         QStringLiteral("Excluir funcionário?"),
+                         QStringLiteral("Deseja realmente excluir este funcionário?"),
+                         Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No)
+                     == Dialogs::Yes;
+    if (!yes)
+        abortSilently();
 }
 
 void TfrmCadFunc::beforePost()
@@ -535,17 +471,6 @@ void TfrmCadFunc::edtBuscaChange(const QString &text)
     guard([&] {
         m_store.showEmployees(*qryFunc, text, status);
         selectFirstRow();
-    });
-}
-
-void TfrmCadFunc::DBGrid1DblClick(const QModelIndex &index)
-{
-    // While a row is being typed, moving would drop it.
-    if (!index.isValid() || tbl->isEditing())
-        return;
-    guard([&] {
-        tbl->locate(qryFunc->value(index.row(), QStringLiteral("codfunc")));
-        showDetails();
     });
 }
 

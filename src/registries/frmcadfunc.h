@@ -10,8 +10,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QDateEdit;
 class QRadioButton;
-class QTabWidget;
-class QTableView;
 
 namespace kav {
 
@@ -28,10 +26,6 @@ public:
     // Ids of the two buttons of each yes/no choice, and of "Tipo:".
     enum { Sim = 0, Nao = 1 };
     enum { TipoAtivo = 0, TipoInativo = 1, TipoTodos = 2 };
-
-    QTabWidget *pgcPrincipal;
-    QWidget *tabDetalhes;
-    QWidget *tabListagem;
 
     QLabel *lblCodigo;
     QLabel *lblDtCadastro;
@@ -86,26 +80,23 @@ public:
 
     QLineEdit *edtBusca;
     QButtonGroup *rgTipo;
-    QTableView *DBGrid1;
     QueryGridModel *qryFunc;
 
-    static Variant variant();
+    static EditingCycle editingCycle();
 
 public slots:
     void edtBuscaChange(const QString &text);
-    void DBGrid1DblClick(const QModelIndex &index);
     void edtDtNascimentoExit();
 
 protected:
-    void setDetailAreaEnabled(bool enabled) override;
-    void showDetails() override;
     void refreshList() override;
-    void extraStep(Button button) override;
+    void beforeEdit() override;
     void beforePost() override;
+    void confirmDelete() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildDetails();
+    void buildDetails();
     void buildList();
     void mostraIdade();
     void showTwoDigits();
@@ -114,7 +105,6 @@ private:
     int chosenRow() const;
 
     PeopleStore m_store;
-    QWidget *m_detailArea;
 };
 
 } // namespace kav

@@ -1,7 +1,7 @@
 #include "registries/frmcadrotas.h"
 
+#include "app/fieldfactory.h"
 #include "core/querygridmodel.h"
-#include "registries/peopleregistrylogic.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,55 +10,52 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace kav {
 
-RegistryScreen::Variant TfrmCadRotas::variant()
+RegistryScreen::EditingCycle TfrmCadRotas::editingCycle()
 {
-    Variant v;
-    v.novo = {Step::State, Step::Area, Step::Insert};
-    v.editar = {Step::State, Step::Area, Step::Edit};
-    v.salvar = {Step::State, Step::Post, Step::Area, Step::List};
-    v.cancelar = {Step::Cancel, Step::Area, Step::State};
-    v.excluir = {Step::State, Step::Area, Step::Delete, Step::List};
-    v.keys = Keys::BaseThenOwn;
-    return v;
+    EditingCycle c;
+    c.novo = {Step::State, Step::Area, Step::Insert};
+    c.editar = {Step::State, Step::Area, Step::Edit};
+    c.salvar = {Step::State, Step::Post, Step::Area, Step::List};
+    c.cancelar = {Step::Cancel, Step::Area, Step::State};
+    c.excluir = {Step::State, Step::Area, Step::Delete, Step::List};
+    c.keys = Keys::BaseThenOwn;
+    return c;
 }
 
 TfrmCadRotas::TfrmCadRotas(AppContext context, QWidget *parent)
     : RegistryScreen(context, QStringLiteral("cadrotavenda"), QStringLiteral("CodRotaVenda"),
-                     variant(), parent)
+                     editingCycle(), parent)
     , m_store(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmCadRotas"));
     setWindowTitle(QStringLiteral("Cadastro de Rotas"));
 
-    pnlEdicao = new QGroupBox(Panel2());
+    // No pages: the fields stand in their panel above the list.
+    pnlEdicao = new QGroupBox;
     pnlEdicao->setObjectName(QStringLiteral("pnlEdicao"));
-    edtDescricao = new QLineEdit(pnlEdicao);
-    edtDescricao->setObjectName(QStringLiteral("edtDescricao"));
-    edtDescricao->setMaxLength(100);
-    edtDescricao->setFixedWidth(500);
-    cbxRepresentante = new QComboBox(pnlEdicao);
-    cbxRepresentante->setObjectName(QStringLiteral("cbxRepresentante"));
-    cbxRepresentante->setFixedWidth(80);
+    buildPages(Pages::None, pnlEdicao);
+
+    FieldFactory fields(pnlEdicao, &binder());
+    edtDescricao = fields.edit({.name = "edtDescricao", .caption = "Descricao",
+                                .column = "Descricao", .width = 500, .maxLength = 100});
+    cbxRepresentante = fields.combo({.name = "cbxRepresentante", .caption = "Representante:",
+                                     .column = "CodVendedor", .width = 80});
     lblNomeRepresentante = new QLabel(pnlEdicao);
     lblNomeRepresentante->setObjectName(QStringLiteral("lblNomeRepresentante"));
     lblNomeRepresentante->setMinimumWidth(300);
-    mmoObs = new QPlainTextEdit(pnlEdicao);
-    mmoObs->setObjectName(QStringLiteral("mmoObs"));
-    mmoObs->setFixedSize(500, 70);
-    mmoObs->setTabChangesFocus(true);
+    mmoObs = fields.memo({.name = "mmoObs", .caption = "Observação:", .column = "obs",
+                          .width = 500}, 70);
 
     auto *representativeRow = new QHBoxLayout;
     representativeRow->addWidget(cbxRepresentante);
     representativeRow->addWidget(lblNomeRepresentante, 1);
     auto *form = new QFormLayout(pnlEdicao);
-    form->addRow(QStringLiteral("Descricao"), edtDescricao);
-    form->addRow(QStringLiteral("Representante:"), representativeRow);
-    form->addRow(QStringLiteral("Observação:"), mmoObs);
+    form->addRow(fields.labelOf(edtDescricao), edtDescricao);
+    form->addRow(fields.labelOf(cbxRepresentante), representativeRow);
+    form->addRow(fields.labelOf(mmoObs), mmoObs);
 
     using F = GridColumn::Format;
     qryRotas = new QueryGridModel(context.conexao,
@@ -68,29 +65,11 @@ TfrmCadRotas::TfrmCadRotas(AppContext context, QWidget *parent)
                                    {"representante", "Representante", 250},
                                    {"obs", "Observação", 300}},
                                   this);
-    DBGrid1 = new QTableView(Panel2());
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    setUpGrid(DBGrid1, qryRotas);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(pnlEdicao);
-    top->addStretch();
-    auto *layout = new QVBoxLayout(Panel2());
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addLayout(top);
-    layout->addWidget(DBGrid1, 1);
-
-    binder().bind(edtDescricao, QStringLiteral("Descricao"));
-    binder().bind(cbxRepresentante, QStringLiteral("CodVendedor"));
-    binder().bind(mmoObs, QStringLiteral("obs"));
+    setListModel(qryRotas, {}, true);
 
     // After the binder has moved the drop-down, the name follows it.
-    connect(tbl, &LiveTable::currentChanged, this, [this] {
-        cbxRepresentanteChange();
-        selectCurrentInGrid();
-    });
+    connect(tbl, &LiveTable::currentChanged, this, &TfrmCadRotas::cbxRepresentanteChange);
     connect(cbxRepresentante, &QComboBox::activated, this, &TfrmCadRotas::cbxRepresentanteChange);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmCadRotas::DBGrid1DblClick);
 
     loadRepresentatives();
     guard([this] { m_store.showRoutes(*qryRotas); });
@@ -114,30 +93,6 @@ void TfrmCadRotas::cbxRepresentanteChange()
     const int index = cbxRepresentante->currentIndex();
     lblNomeRepresentante->setText(
         index < 0 ? QString() : m_names.value(cbxRepresentante->itemData(index).toString()));
-}
-
-void TfrmCadRotas::setDetailAreaEnabled(bool enabled)
-{
-    pnlEdicao->setEnabled(enabled);
-}
-
-void TfrmCadRotas::refreshList()
-{
-    qryRotas->refresh();
-    selectCurrentInGrid();
-}
-
-void TfrmCadRotas::selectCurrentInGrid()
-{
-    selectRowOfKey(DBGrid1, qryRotas, QStringLiteral("CodRotaVenda"), tbl->key());
-}
-
-void TfrmCadRotas::DBGrid1DblClick(const QModelIndex &index)
-{
-    // While a route is being typed, moving would drop it.
-    if (!index.isValid() || tbl->isEditing())
-        return;
-    guard([&] { tbl->locate(qryRotas->value(index.row(), QStringLiteral("CodRotaVenda"))); });
 }
 
 } // namespace kav

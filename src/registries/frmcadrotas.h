@@ -6,10 +6,10 @@
 #include <QHash>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTableView;
 
 namespace kav {
 
@@ -23,27 +23,20 @@ class TfrmCadRotas : public RegistryScreen
 public:
     explicit TfrmCadRotas(AppContext context, QWidget *parent = nullptr);
 
-    QWidget *pnlEdicao;
+    QGroupBox *pnlEdicao;
     QLineEdit *edtDescricao;
     QComboBox *cbxRepresentante;
     QLabel *lblNomeRepresentante;
     QPlainTextEdit *mmoObs;
-    QTableView *DBGrid1;
     QueryGridModel *qryRotas;
 
-    static Variant variant();
+    static EditingCycle editingCycle();
 
 public slots:
     void cbxRepresentanteChange();
-    void DBGrid1DblClick(const QModelIndex &index);
-
-protected:
-    void setDetailAreaEnabled(bool enabled) override;
-    void refreshList() override;
 
 private:
     void loadRepresentatives();
-    void selectCurrentInGrid();
 
     PeopleStore m_store;
     // The representatives' names by code.

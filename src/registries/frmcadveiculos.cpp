@@ -1,104 +1,68 @@
 #include "registries/frmcadveiculos.h"
 
-#include "app/casevalidator.h"
+#include "app/fieldfactory.h"
 #include "core/querygridmodel.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "registries/peopleregistrylogic.h"
-#include "registries/registryfields.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace kav {
 
 namespace {
 
-QLineEdit *textField(QWidget *parent, const char *name, int maxLength, int width, bool upper)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    edit->setFixedWidth(width);
-    if (upper)
-        edit->setValidator(new CaseValidator(CaseValidator::Case::Upper, edit));
-    return edit;
-}
-
-QLineEdit *yearField(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(4);
-    edit->setFixedWidth(60);
-    edit->setValidator(new QIntValidator(0, 9999, edit));
-    return edit;
-}
-
-// Radio buttons whose captions are also the texts stored, laid out in columns filled top to
-// bottom.
-QGroupBox *textChoice(QWidget *parent, QButtonGroup *&group, const QString &caption,
-                      const QStringList &texts, int rows, QMap<int, QString> &stored)
-{
-    auto *box = new QGroupBox(caption, parent);
-    group = new QButtonGroup(box);
-    auto *layout = new QGridLayout(box);
-    for (int i = 0; i < texts.size(); ++i) {
-        auto *button = new QRadioButton(texts[i], box);
-        group->addButton(button, i);
-        layout->addWidget(button, i % rows, i / rows);
-        stored.insert(i, texts[i]);
-    }
-    return box;
-}
-
 const QString atencao = QStringLiteral("Atenção");
+
+// Choices whose captions are also the texts stored.
+QList<RadioChoice> storedAsShown(const QStringList &texts)
+{
+    QList<RadioChoice> choices;
+    for (const QString &text : texts)
+        choices.append({text, text});
+    return choices;
+}
 
 } // namespace
 
-RegistryScreen::Variant TfrmCadVeiculos::variant()
+RegistryScreen::EditingCycle TfrmCadVeiculos::editingCycle()
 {
-    Variant v;
-    v.novo = {Step::State, Step::ShowDetails, Step::Area, Step::Insert};
-    // The extra step moves "Representante:" to the vehicle's representative.
-    v.editar = {Step::State, Step::ShowDetails, Step::Area, Step::Edit, Step::Extra};
-    // The extra step is the insurance period check; nothing is written when it stops.
-    v.salvar = {Step::Extra, Step::State, Step::Post, Step::Area, Step::List};
-    v.cancelar = {Step::Cancel, Step::State, Step::Area};
-    v.excluir = {Step::State, Step::Area, Step::Delete, Step::List};
-    v.keys = Keys::BaseThenOwn;
-    return v;
+    EditingCycle c;
+    c.novo = {Step::State, Step::ShowDetails, Step::Area, Step::Insert};
+    // Once editing, "Representante:" moves to the vehicle's representative.
+    c.editar = {Step::State, Step::ShowDetails, Step::Area, Step::Edit, Step::AfterEdit};
+    // The insurance period is checked first; nothing is written when it stops.
+    c.salvar = {Step::CheckSave, Step::State, Step::Post, Step::Area, Step::List};
+    c.cancelar = {Step::Cancel, Step::State, Step::Area};
+    c.excluir = {Step::State, Step::Area, Step::Delete, Step::List};
+    c.keys = Keys::BaseThenOwn;
+    return c;
 }
 
 TfrmCadVeiculos::TfrmCadVeiculos(AppContext context, QWidget *parent)
     : RegistryScreen(context, QStringLiteral("cadveiculo"), QStringLiteral("codveiculo"),
-                     variant(), parent)
+                     editingCycle(), parent)
     , m_store(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmCadVeiculos"));
     setWindowTitle(QStringLiteral("Cadastro de Veículos"));
 
-    pgcPrincipal = addDetailAndListPages(tabDetalhes, tabListagem);
-
-    m_detailArea = buildDetails();
-    placeAtTop(tabDetalhes, m_detailArea);
+    buildPages();
+    buildDetails();
     buildList();
 
     connect(edtBusca, &QLineEdit::textChanged, this, &TfrmCadVeiculos::edtBuscaChange);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmCadVeiculos::DBGrid1DblClick);
     // The period is checked once the user is done with a date: a day picked in the calendar,
     // or the box left. Every step of the arrows or digit typed also changes the date, and
     // checking those would pop the message over half-typed dates.
@@ -113,7 +77,6 @@ TfrmCadVeiculos::TfrmCadVeiculos(AppContext context, QWidget *parent)
     connect(tbl, &LiveTable::currentChanged, this, [this] {
         if (!tbl->isEditing())
             mostraRepresentante();
-        selectCurrentInGrid();
         // The row's own period is what the user starts from, not a change to check.
         m_checkedPeriod = insurancePeriodShown();
     });
@@ -132,140 +95,111 @@ TfrmCadVeiculos::~TfrmCadVeiculos()
         disconnect(picker, &QDateEdit::editingFinished, this, &TfrmCadVeiculos::dtSeguroChange);
 }
 
-QWidget *TfrmCadVeiculos::buildDetails()
+void TfrmCadVeiculos::buildDetails()
 {
-    auto *area = new QWidget(tabDetalhes);
-    lblCodigo = new QLabel(area);
-    lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
-    edtDescricao = textField(area, "edtDescricao", 100, 450, true);
-    edtMarca = textField(area, "edtMarca", 50, 250, true);
-    edtModelo = textField(area, "edtModelo", 50, 250, true);
-    edtPlaca = textField(area, "edtPlaca", 10, 110, true);
-    edtAno = yearField(area, "edtAno");
-    edtAnoFab = yearField(area, "edtAnoFab");
-    edtCor = textField(area, "edtCor", 20, 160, true);
-    edtChassi = textField(area, "edtChassi", 100, 300, true);
-    edtRenavan = textField(area, "edtRenavan", 10, 120, false);
-    cbxRepresentante = new QComboBox(area);
-    cbxRepresentante->setObjectName(QStringLiteral("cbxRepresentante"));
-    cbxRepresentante->setFixedWidth(350);
+    const auto upper = CaseValidator::Case::Upper;
+    using Kind = FieldBinder::Kind;
+    FieldFactory fields(detailArea(), &binder());
+    lblCodigo = fields.shown({.name = "lblCodigo", .caption = "Código", .column = "codveiculo"});
+    edtDescricao = fields.edit({.name = "edtDescricao", .caption = "Descrição do Veículo:",
+                                .column = "descricao", .width = 450, .maxLength = 100,
+                                .letterCase = upper});
+    edtMarca = fields.edit({.name = "edtMarca", .caption = "Marca:", .column = "marca",
+                            .width = 250, .maxLength = 50, .letterCase = upper});
+    edtModelo = fields.edit({.name = "edtModelo", .caption = "Modelo:", .column = "modelo",
+                             .width = 250, .maxLength = 50, .letterCase = upper});
+    edtPlaca = fields.edit({.name = "edtPlaca", .caption = "Placa:", .column = "placa",
+                            .width = 110, .maxLength = 10, .letterCase = upper});
+    edtAno = fields.edit({.name = "edtAno", .caption = "Ano:", .column = "ano", .width = 60,
+                          .maxLength = 4},
+                         Kind::Integer);
+    edtAnoFab = fields.edit({.name = "edtAnoFab", .caption = "Ano de Fabricação",
+                             .column = "anofab", .width = 60, .maxLength = 4},
+                            Kind::Integer);
+    for (QLineEdit *year : {edtAno, edtAnoFab})
+        year->setValidator(new QIntValidator(0, 9999, year));
+    edtCor = fields.edit({.name = "edtCor", .caption = "Cor:", .column = "cor", .width = 160,
+                          .maxLength = 20, .letterCase = upper});
+    edtChassi = fields.edit({.name = "edtChassi", .caption = "Chassi:", .column = "chassi",
+                             .width = 300, .maxLength = 100, .letterCase = upper});
+    edtRenavan = fields.edit({.name = "edtRenavan", .caption = "Renavan", .column = "renavan",
+                              .width = 120, .maxLength = 10});
+    // Not bound: saving writes the chosen code, and a representative who is gone keeps his.
+    cbxRepresentante = fields.combo({.name = "cbxRepresentante", .caption = "Representante:",
+                                     .width = 350});
+    edtKilometragem = fields.money({.name = "edtKilometragem", .caption = "Kilometragem:",
+                                    .column = "kilometragem", .width = 120, .maxLength = 20});
 
-    QMap<int, QString> fuels;
-    QGroupBox *fuelBox = textChoice(area, rgCombustivel, QStringLiteral("Combustível usado"),
-                                    {QStringLiteral("Gasolina"), QStringLiteral("Gás"),
-                                     QStringLiteral("Alcool"), QStringLiteral("Flex")},
-                                    2, fuels);
-    QMap<int, QString> places;
-    QGroupBox *placeBox = textChoice(area, rgSituacao, QStringLiteral("Situação"),
-                                     {QStringLiteral("Em casa"), QStringLiteral("Em Viajem"),
-                                      QStringLiteral("Na Empresa")},
-                                     3, places);
-
-    edtKilometragem = textField(area, "edtKilometragem", 20, 120, false);
-    edtKilometragem->setAlignment(Qt::AlignRight);
-    edtProprietario = textField(area, "edtProprietario", 100, 450, false);
-    edtCpfProprietario =
-        makeMaskedEdit(area, QStringLiteral("edtCpfProprietario"),
-                       QStringLiteral("000\\.000\\.000\\-99;1;_"));
-    edtCpfProprietario->setFixedWidth(130);
-    dtSeguroInicio = makeDatePicker(area, QStringLiteral("dtSeguroInicio"));
-    dtSeguroFim = makeDatePicker(area, QStringLiteral("dtSeguroFim"));
-    dtVencimentoDoc = makeDatePicker(area, QStringLiteral("dtVencimentoDoc"));
+    edtProprietario = fields.edit({.name = "edtProprietario",
+                                   .caption = "Proprietário do Veículo:",
+                                   .column = "proprietario", .width = 450, .maxLength = 100});
+    edtCpfProprietario = fields.edit({.name = "edtCpfProprietario",
+                                      .caption = "CPF do Proprietario",
+                                      .column = "cpfproprietario", .width = 130,
+                                      .mask = "000\\.000\\.000\\-99;1;_"});
+    dtSeguroInicio = fields.datePicker({.name = "dtSeguroInicio",
+                                        .caption = "Data de Inicio do Seguro:",
+                                        .column = "dtseguroinicio"});
+    dtSeguroFim = fields.datePicker({.name = "dtSeguroFim", .caption = "Dt. Vencimento do Seguro",
+                                     .column = "dtsegurofim"});
+    dtVencimentoDoc = fields.datePicker({.name = "dtVencimentoDoc",
+                                         .caption = "Dt. Vencimento do Documento",
+                                         .column = "dtvencimentodoc"});
+    rgCombustivel = fields.radios({.name = "rgCombustivel", .caption = "Combustível usado",
+                                   .column = "combustivel"},
+                                  storedAsShown({QStringLiteral("Gasolina"), QStringLiteral("Gás"),
+                                                 QStringLiteral("Alcool"),
+                                                 QStringLiteral("Flex")}));
+    rgSituacao = fields.radios({.name = "rgSituacao", .caption = "Situação",
+                                .column = "situacaotanque"},
+                               storedAsShown({QStringLiteral("Em casa"),
+                                              QStringLiteral("Em Viajem"),
+                                              QStringLiteral("Na Empresa")}));
 
     auto *yearRow = new QHBoxLayout;
     yearRow->addWidget(edtAno);
     yearRow->addSpacing(20);
-    yearRow->addWidget(new QLabel(QStringLiteral("Ano de Fabricação"), area));
+    yearRow->addWidget(fields.labelOf(edtAnoFab));
     yearRow->addWidget(edtAnoFab);
     yearRow->addStretch();
-    auto *vehicle = new QFormLayout;
-    vehicle->addRow(QStringLiteral("Código"), lblCodigo);
-    vehicle->addRow(QStringLiteral("Descrição do Veículo:"), edtDescricao);
-    vehicle->addRow(QStringLiteral("Marca:"), edtMarca);
-    vehicle->addRow(QStringLiteral("Modelo:"), edtModelo);
-    vehicle->addRow(QStringLiteral("Placa:"), edtPlaca);
-    vehicle->addRow(QStringLiteral("Ano:"), yearRow);
-    vehicle->addRow(QStringLiteral("Cor:"), edtCor);
-    vehicle->addRow(QStringLiteral("Chassi:"), edtChassi);
-    vehicle->addRow(QStringLiteral("Renavan"), edtRenavan);
-    vehicle->addRow(QStringLiteral("Representante:"), cbxRepresentante);
-    vehicle->addRow(QStringLiteral("Kilometragem:"), edtKilometragem);
+    QFormLayout *vehicle = fields.form({lblCodigo, edtDescricao, edtMarca, edtModelo, edtPlaca});
+    vehicle->addRow(fields.labelOf(edtAno), yearRow);
+    for (QWidget *field : QList<QWidget *>{edtCor, edtChassi, edtRenavan, cbxRepresentante,
+                                           edtKilometragem})
+        vehicle->addRow(fields.labelOf(field), field);
 
-    auto *papers = new QFormLayout;
-    papers->addRow(QStringLiteral("Proprietário do Veículo:"), edtProprietario);
-    papers->addRow(QStringLiteral("CPF do Proprietario"), edtCpfProprietario);
-    papers->addRow(QStringLiteral("Data de Inicio do Seguro:"), dtSeguroInicio);
-    papers->addRow(QStringLiteral("Dt. Vencimento do Seguro"), dtSeguroFim);
-    papers->addRow(QStringLiteral("Dt. Vencimento do Documento"), dtVencimentoDoc);
+    QFormLayout *papers = fields.form({edtProprietario, edtCpfProprietario, dtSeguroInicio,
+                                       dtSeguroFim, dtVencimentoDoc});
     auto *choices = new QHBoxLayout;
-    choices->addWidget(fuelBox);
-    choices->addWidget(placeBox);
+    choices->addWidget(fields.boxOf(rgCombustivel));
+    choices->addWidget(fields.boxOf(rgSituacao));
     choices->addStretch();
     papers->addRow(choices);
 
-    auto *columns = new QHBoxLayout(area);
+    auto *columns = new QHBoxLayout(detailArea());
     columns->addLayout(vehicle);
     columns->addSpacing(30);
     columns->addLayout(papers);
     columns->addStretch();
 
     // The focus runs down the vehicle's fields, then the owner's and the choices.
-    QWidget::setTabOrder(edtDescricao, edtMarca);
-    QWidget::setTabOrder(edtMarca, edtModelo);
-    QWidget::setTabOrder(edtModelo, edtPlaca);
-    QWidget::setTabOrder(edtPlaca, edtAno);
-    QWidget::setTabOrder(edtAno, edtAnoFab);
-    QWidget::setTabOrder(edtAnoFab, edtCor);
-    QWidget::setTabOrder(edtCor, edtChassi);
-    QWidget::setTabOrder(edtChassi, edtRenavan);
-    QWidget::setTabOrder(edtRenavan, cbxRepresentante);
-    QWidget::setTabOrder(cbxRepresentante, edtKilometragem);
-    QWidget::setTabOrder(edtKilometragem, edtProprietario);
-    QWidget::setTabOrder(edtProprietario, edtCpfProprietario);
-    QWidget::setTabOrder(edtCpfProprietario, dtSeguroInicio);
-    QWidget::setTabOrder(dtSeguroInicio, dtSeguroFim);
-    QWidget::setTabOrder(dtSeguroFim, dtVencimentoDoc);
-    QWidget::setTabOrder(dtVencimentoDoc, rgCombustivel->button(0));
-    QWidget::setTabOrder(rgCombustivel->button(0), rgSituacao->button(0));
-
-    FieldBinder &b = binder();
-    using Kind = FieldBinder::Kind;
-    b.bind(lblCodigo, QStringLiteral("codveiculo"));
-    b.bind(edtDescricao, QStringLiteral("descricao"));
-    b.bind(edtMarca, QStringLiteral("marca"));
-    b.bind(edtModelo, QStringLiteral("modelo"));
-    b.bind(edtPlaca, QStringLiteral("placa"));
-    b.bind(edtAno, QStringLiteral("ano"), Kind::Integer);
-    b.bind(edtAnoFab, QStringLiteral("anofab"), Kind::Integer);
-    b.bind(edtCor, QStringLiteral("cor"));
-    b.bind(edtChassi, QStringLiteral("chassi"));
-    b.bind(edtRenavan, QStringLiteral("renavan"));
-    b.bind(rgCombustivel, QStringLiteral("combustivel"), fuels);
-    b.bind(rgSituacao, QStringLiteral("situacaotanque"), places);
-    b.bind(edtKilometragem, QStringLiteral("kilometragem"), Kind::Money);
-    b.bind(edtProprietario, QStringLiteral("proprietario"));
-    b.bind(edtCpfProprietario, QStringLiteral("cpfproprietario"));
-    b.bind(dtSeguroInicio, QStringLiteral("dtseguroinicio"));
-    b.bind(dtSeguroFim, QStringLiteral("dtsegurofim"));
-    b.bind(dtVencimentoDoc, QStringLiteral("dtvencimentodoc"));
-    return area;
+    const QList<QWidget *> path = {edtDescricao, edtMarca, edtModelo, edtPlaca, edtAno,
+                                   edtAnoFab, edtCor, edtChassi, edtRenavan, cbxRepresentante,
+                                   edtKilometragem, edtProprietario, edtCpfProprietario,
+                                   dtSeguroInicio, dtSeguroFim, dtVencimentoDoc,
+                                   rgCombustivel->button(0), rgSituacao->button(0)};
+    for (int i = 1; i < path.size(); ++i)
+        setTabOrder(path.at(i - 1), path.at(i));
 }
 
 void TfrmCadVeiculos::buildList()
 {
-    auto *searchBox = new QGroupBox(QStringLiteral("Pesquisar por:"), tabListagem);
-    rgPesquisa = new QButtonGroup(searchBox);
-    auto *searchLayout = new QHBoxLayout(searchBox);
-    searchLayout->setContentsMargins(6, 2, 6, 2);
-    int id = PorDescricao;
-    for (const char *caption : {"Descrição", "Placa", "Representante"}) {
-        auto *button = new QRadioButton(QString::fromUtf8(caption), searchBox);
-        rgPesquisa->addButton(button, id++);
-        searchLayout->addWidget(button);
-    }
-    edtBusca = new QLineEdit(tabListagem);
-    edtBusca->setObjectName(QStringLiteral("edtBusca"));
-    edtBusca->setFixedWidth(400);
+    FieldFactory fields(listHeader());
+    rgPesquisa = fields.radios({.name = "rgPesquisa", .caption = "Pesquisar por:"},
+                               {{QStringLiteral("Descrição"), {}},
+                                {QStringLiteral("Placa"), {}},
+                                {QStringLiteral("Representante"), {}}});
+    edtBusca = fields.edit({.name = "edtBusca", .width = 400});
 
     const int chars = fontMetrics().averageCharWidth();
     using F = GridColumn::Format;
@@ -285,17 +219,15 @@ void TfrmCadVeiculos::buildList()
                                       {"nome", "Representante", 200},
                                       {"kilometragem", "kilometragem", 100, F::Money}},
                                      this);
-    DBGrid1 = new QTableView(tabListagem);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    setUpGrid(DBGrid1, qryVeiculos);
+    setListModel(qryVeiculos, {}, true);
 
-    auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(searchBox);
+    auto *searchRow = new QHBoxLayout(listHeader());
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    searchRow->addWidget(fields.boxOf(rgPesquisa));
     searchRow->addWidget(edtBusca, 0, Qt::AlignBottom);
     searchRow->addStretch();
-    auto *listLayout = new QVBoxLayout(tabListagem);
-    listLayout->addLayout(searchRow);
-    listLayout->addWidget(DBGrid1, 1);
+    // The focus reads the page from the search down to the list.
+    setTabOrder(edtBusca, DBGrid1);
 }
 
 void TfrmCadVeiculos::loadRepresentatives()
@@ -324,33 +256,14 @@ void TfrmCadVeiculos::mostraRepresentante()
     cbxRepresentante->setCurrentIndex(cbxRepresentante->findData(code.toInt()));
 }
 
-void TfrmCadVeiculos::setDetailAreaEnabled(bool enabled)
+void TfrmCadVeiculos::afterEdit()
 {
-    m_detailArea->setEnabled(enabled);
+    mostraRepresentante();
 }
 
-void TfrmCadVeiculos::showDetails()
+void TfrmCadVeiculos::checkSave()
 {
-    pgcPrincipal->setCurrentWidget(tabDetalhes);
-}
-
-void TfrmCadVeiculos::refreshList()
-{
-    qryVeiculos->refresh();
-    selectCurrentInGrid();
-}
-
-void TfrmCadVeiculos::selectCurrentInGrid()
-{
-    selectRowOfKey(DBGrid1, qryVeiculos, QStringLiteral("codveiculo"), tbl->key());
-}
-
-void TfrmCadVeiculos::extraStep(Button button)
-{
-    if (button == Button::Editar)
-        mostraRepresentante();
-    else if (button == Button::Salvar)
-        verificaDatasSeguro(true);
+    verificaDatasSeguro(true);
 }
 
 void TfrmCadVeiculos::beforePost()
@@ -415,17 +328,6 @@ void TfrmCadVeiculos::edtBuscaChange(const QString &text)
     guard([&] {
         m_store.showVehicles(*qryVeiculos, text, by);
         selectCurrentInGrid();
-    });
-}
-
-void TfrmCadVeiculos::DBGrid1DblClick(const QModelIndex &index)
-{
-    // While a vehicle is being typed, moving would drop it.
-    if (!index.isValid() || tbl->isEditing())
-        return;
-    guard([&] {
-        tbl->locate(qryVeiculos->value(index.row(), QStringLiteral("codveiculo")));
-        showDetails();
     });
 }
 

@@ -11,8 +11,6 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QTabWidget;
-class QTableView;
 
 namespace kav {
 
@@ -29,10 +27,6 @@ public:
 
     // Ids of the "Pesquisar por:" buttons.
     enum { PorDescricao = 0, PorPlaca = 1, PorRepresentante = 2 };
-
-    QTabWidget *pgcPrincipal;
-    QWidget *tabDetalhes;
-    QWidget *tabListagem;
 
     QLabel *lblCodigo;
     QLineEdit *edtDescricao;
@@ -56,25 +50,21 @@ public:
 
     QButtonGroup *rgPesquisa;
     QLineEdit *edtBusca;
-    QTableView *DBGrid1;
     QueryGridModel *qryVeiculos;
 
-    static Variant variant();
+    static EditingCycle editingCycle();
 
 public slots:
     void edtBuscaChange(const QString &text);
-    void DBGrid1DblClick(const QModelIndex &index);
     void dtSeguroChange();
 
 protected:
-    void setDetailAreaEnabled(bool enabled) override;
-    void showDetails() override;
-    void refreshList() override;
-    void extraStep(Button button) override;
+    void afterEdit() override;
+    void checkSave() override;
     void beforePost() override;
 
 private:
-    QWidget *buildDetails();
+    void buildDetails();
     void buildList();
     void loadRepresentatives();
     // Moves "Representante:" to the vehicle's stored representative.
@@ -83,10 +73,8 @@ private:
     void verificaDatasSeguro(bool saving);
     // Start and end as the pickers show them (invalid when blank).
     QPair<QDate, QDate> insurancePeriodShown() const;
-    void selectCurrentInGrid();
 
     PeopleStore m_store;
-    QWidget *m_detailArea;
     // The period last checked or loaded with the row, so the same pair never pops twice.
     QPair<QDate, QDate> m_checkedPeriod;
 };
