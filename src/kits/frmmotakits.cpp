@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +24,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace kav {
@@ -39,39 +37,32 @@ QString formatQuantity(double value)
 
 } // namespace
 
-RegistryScreen::Variant TfrmMotaKits::variant()
+RegistryScreen::EditingCycle TfrmMotaKits::editingCycle()
 {
-    Variant v;
-    // Novo writes the kit row first (Extra), so its code exists before any line is added.
-    v.novo = {Step::Extra, Step::ShowDetails, Step::State, Step::Area};
-    v.editar = {Step::Edit, Step::ShowDetails, Step::State, Step::Area, Step::Extra};
+    EditingCycle c;
+    // Novo writes the kit row first, so its code exists before any line is added.
+    c.novo = {Step::Insert, Step::AfterInsert, Step::ShowDetails, Step::State, Step::Area};
+    c.editar = {Step::Edit, Step::ShowDetails, Step::State, Step::Area, Step::AfterEdit};
     // The list shows the saved values at once.
-    v.salvar = {Step::Post, Step::State, Step::Area, Step::List};
+    c.salvar = {Step::Post, Step::State, Step::Area, Step::List};
     // After a cancel the row is read again: its totals moved with the lines meanwhile.
-    v.cancelar = {Step::Cancel, Step::State, Step::Area, Step::Extra, Step::List};
+    c.cancelar = {Step::Cancel, Step::State, Step::Area, Step::AfterCancel, Step::List};
     // Kits are never deleted here.
-    v.excluir = {};
-    v.keys = Keys::BaseThenOwn;
-    v.escapeLast = true;
-    return v;
+    c.excluir = {};
+    c.keys = Keys::BaseThenOwn;
+    c.escapeLast = true;
+    return c;
 }
 
 TfrmMotaKits::TfrmMotaKits(AppContext context, QWidget *parent)
-    : RegistryScreen(context, QStringLiteral("kits"), QStringLiteral("codkit"), variant(), parent)
+    : RegistryScreen(context, QStringLiteral("kits"), QStringLiteral("codkit"), editingCycle(),
+                     parent)
     , m_store(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmMotaKits"));
     setWindowTitle(QStringLiteral("Montagem de Kists"));
 
-    pgcPrincipal = new QTabWidget(Panel2());
-    tabListagem = new QWidget;
-    tabDetalhes = new QWidget;
-    pgcPrincipal->addTab(tabListagem, QStringLiteral("Listagem"));
-    pgcPrincipal->addTab(tabDetalhes, QStringLiteral("Detalhes"));
-    auto *panelLayout = new QVBoxLayout(Panel2());
-    panelLayout->setContentsMargins(4, 4, 4, 4);
-    panelLayout->addWidget(pgcPrincipal);
-
+    buildPages(Pages::ListThenDetails);
     buildListing();
     buildDetails();
 
@@ -87,14 +78,9 @@ qint64 TfrmMotaKits::kitCode() const
 
 void TfrmMotaKits::setDetailAreaEnabled(bool enabled)
 {
-    m_detailArea->setEnabled(enabled);
+    RegistryScreen::setDetailAreaEnabled(enabled);
     if (enabled)
         moveFocusTo(edtDescricaoKit);
-}
-
-void TfrmMotaKits::showDetails()
-{
-    pgcPrincipal->setCurrentWidget(tabDetalhes);
 }
 
 void TfrmMotaKits::edtPesquisaChange()
@@ -105,36 +91,35 @@ void TfrmMotaKits::edtPesquisaChange()
     });
 }
 
-void TfrmMotaKits::refreshList()
+void TfrmMotaKits::insertRow()
 {
-    const QVariant current = tbl->key();
-    qryKits->refresh();
-    const int row = qryKits->findRow(QStringLiteral("codkit"), current);
-    if (row >= 0)
-        DBGrid1->selectRow(row);
+    tbl->locate(m_store.createKit(m_context.user));
+    tbl->edit();
 }
 
-void TfrmMotaKits::extraStep(Button button)
+void TfrmMotaKits::afterInsert()
 {
-    switch (button) {
-    case Button::Novo:
-        tbl->locate(m_store.createKit(m_context.user));
-        tbl->edit();
-        atualizaItens();
-        showPicture(false);
-        break;
-    case Button::Editar:
-        atualizaItens();
-        showPicture(false);
-        break;
-    case Button::Cancelar:
-        tbl->refresh();
-        atualizaItens();
-        showPicture(false);
-        break;
-    default:
-        break;
-    }
+    atualizaItens();
+    showPicture(false);
+}
+
+void TfrmMotaKits::afterEdit()
+{
+    atualizaItens();
+    showPicture(false);
+}
+
+void TfrmMotaKits::afterCancel()
+{
+    tbl->refresh();
+    atualizaItens();
+    showPicture(false);
+}
+
+void TfrmMotaKits::rowOpened()
+{
+    atualizaItens();
+    showPicture(true);
 }
 
 void TfrmMotaKits::beforePost()
@@ -170,18 +155,6 @@ void TfrmMotaKits::showPicture(bool reportMissing)
     }
     imgFoto->setPixmap(picture.scaled(imgFoto->size(), Qt::KeepAspectRatio,
                                       Qt::SmoothTransformation));
-}
-
-void TfrmMotaKits::DBGrid1DblClick(const QModelIndex &index)
-{
-    if (!index.isValid() || isEditingState())
-        return;
-    guard([&] {
-        tbl->locate(qryKits->value(index.row(), QStringLiteral("codkit")));
-        showDetails();
-        atualizaItens();
-        showPicture(true);
-    });
 }
 
 void TfrmMotaKits::PrestacaoContasClick()

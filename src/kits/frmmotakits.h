@@ -13,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
-class QTabWidget;
 class QTableView;
 
 namespace kav {
@@ -29,17 +28,13 @@ class TfrmMotaKits : public RegistryScreen
 public:
     explicit TfrmMotaKits(AppContext context, QWidget *parent = nullptr);
 
-    static Variant variant();
+    static EditingCycle editingCycle();
 
     // Listagem
-    QTabWidget *pgcPrincipal;
-    QWidget *tabListagem;
-    QWidget *tabDetalhes;
     QLineEdit *edtPesquisa;
     QButtonGroup *rgPesquisa;
     QRadioButton *rbCodigoKit;
     QRadioButton *rbDescricao;
-    QTableView *DBGrid1;
     QueryGridModel *qryKits;
     QMenu *popListagem;
     QAction *actPrestacaoContas;
@@ -75,7 +70,6 @@ public:
 
 public slots:
     void edtPesquisaChange();
-    void DBGrid1DblClick(const QModelIndex &index);
     void PrestacaoContasClick();
 
     void edtDescricaoKitExit();
@@ -93,10 +87,13 @@ public slots:
 
 protected:
     void setDetailAreaEnabled(bool enabled) override;
-    void showDetails() override;
-    void refreshList() override;
-    void extraStep(Button button) override;
+    // Novo writes the kit's row at once and edits it.
+    void insertRow() override;
+    void afterInsert() override;
+    void afterEdit() override;
     void beforePost() override;
+    void afterCancel() override;
+    void rowOpened() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -115,7 +112,6 @@ private:
     void clearProduct();
 
     KitStore m_store;
-    QWidget *m_detailArea;
     std::optional<QSqlRecord> m_produto;
     QPointer<QLineEdit> m_pendingExit;
     bool m_movingFocus = false;

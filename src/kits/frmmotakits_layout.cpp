@@ -1,13 +1,12 @@
 #include "kits/frmmotakits.h"
 
-#include "app/casevalidator.h"
+#include "app/fieldfactory.h"
 #include "core/querygridmodel.h"
 #include "kits/kitlogic.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,19 +26,17 @@ using Format = GridColumn::Format;
 
 void TfrmMotaKits::buildListing()
 {
-    edtPesquisa = new QLineEdit(tabListagem);
-    edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
+    FieldFactory fields(listHeader());
+    edtPesquisa = fields.edit({.name = "edtPesquisa"});
     edtPesquisa->setMinimumWidth(360);
-    auto *choiceBox = new QGroupBox(QStringLiteral("Pesquisar por:"), tabListagem);
-    rbCodigoKit = new QRadioButton(QStringLiteral("Código do Kit"), choiceBox);
-    rbDescricao = new QRadioButton(QStringLiteral("Descrição"), choiceBox);
-    rgPesquisa = new QButtonGroup(this);
-    rgPesquisa->addButton(rbCodigoKit, int(kits::KitSearch::Codigo));
-    rgPesquisa->addButton(rbDescricao, int(kits::KitSearch::Descricao));
+    // The buttons' ids are the searched columns.
+    rgPesquisa = fields.radios({.name = "rgPesquisa", .caption = "Pesquisar por:"},
+                               {{QStringLiteral("Código do Kit"), {}},
+                                {QStringLiteral("Descrição"), {}}},
+                               {QStringLiteral("rbCodigoKit"), QStringLiteral("rbDescricao")});
+    rbCodigoKit = static_cast<QRadioButton *>(rgPesquisa->button(int(kits::KitSearch::Codigo)));
+    rbDescricao = static_cast<QRadioButton *>(rgPesquisa->button(int(kits::KitSearch::Descricao)));
     rbDescricao->setChecked(true);
-    auto *choiceLayout = new QHBoxLayout(choiceBox);
-    choiceLayout->addWidget(rbCodigoKit);
-    choiceLayout->addWidget(rbDescricao);
 
     qryKits = new QueryGridModel(m_context.conexao,
                                  {{"codkit", "Kit", 60, Format::Integer},
@@ -54,9 +51,7 @@ void TfrmMotaKits::buildListing()
                                   {"faturado", "Faturado", 65},
                                   {"dtfatura", "Dt. Fatura", 85, Format::Date}},
                                  this);
-    DBGrid1 = new QTableView(tabListagem);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    setUpGrid(DBGrid1, qryKits);
+    setListModel(qryKits);
     DBGrid1->setTabKeyNavigation(false);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     popListagem = new QMenu(this);
@@ -67,82 +62,74 @@ void TfrmMotaKits::buildListing()
             popListagem->popup(DBGrid1->viewport()->mapToGlobal(pos));
     });
 
-    auto *top = new QHBoxLayout;
+    auto *top = new QHBoxLayout(listHeader());
+    top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(edtPesquisa, 0, Qt::AlignBottom);
-    top->addWidget(choiceBox);
+    top->addWidget(fields.boxOf(rgPesquisa));
     top->addStretch();
-    auto *layout = new QVBoxLayout(tabListagem);
-    layout->addLayout(top);
-    layout->addWidget(DBGrid1, 1);
+    // The focus reads the page from the search down to the list.
+    setTabOrder(rbDescricao, DBGrid1);
 
     connect(edtPesquisa, &QLineEdit::textChanged, this, &TfrmMotaKits::edtPesquisaChange);
     connect(rgPesquisa, &QButtonGroup::idClicked, this, &TfrmMotaKits::edtPesquisaChange);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmMotaKits::DBGrid1DblClick);
 }
 
 void TfrmMotaKits::buildDetails()
 {
-    m_detailArea = new QWidget(tabDetalhes);
-    auto *detailsLayout = new QVBoxLayout(tabDetalhes);
-    detailsLayout->setContentsMargins(0, 0, 0, 0);
-    detailsLayout->addWidget(m_detailArea);
+    QWidget *area = detailArea();
+    // The lines' grid takes the height of the page.
+    static_cast<QBoxLayout *>(tabDetalhes->layout())->setStretchFactor(area, 1);
 
-    auto box = [this](const char *name, int width, bool upper = false) {
-        auto *edit = new QLineEdit(m_detailArea);
-        edit->setObjectName(QLatin1String(name));
-        edit->setFixedWidth(width);
-        if (upper)
-            edit->setValidator(new CaseValidator(CaseValidator::Case::Upper, edit));
-        edit->installEventFilter(this);
-        return edit;
-    };
-    auto caption = [this](const QString &text) { return new QLabel(text, m_detailArea); };
-
-    lblCodKit = new QLabel(m_detailArea);
-    lblCodKit->setObjectName(QStringLiteral("lblCodKit"));
-    lblCodKit->setMinimumWidth(80);
+    const auto upper = CaseValidator::Case::Upper;
+    FieldFactory fields(area, &binder());
+    lblCodKit = fields.shown({.name = "lblCodKit", .caption = "Código do Kit:",
+                              .column = "codkit", .width = 80});
     lblCodKit->setFrameShape(QFrame::StyledPanel);
-    edtDescricaoKit = box("edtDescricaoKit", 520, true);
-    edtDescricaoKit->setMaxLength(200);
-    edtComissaoKit = box("edtComissaoKit", 110);
+    edtDescricaoKit = fields.edit({.name = "edtDescricaoKit", .caption = "Descrição do Kit:",
+                                   .column = "descricaokit", .width = 520, .maxLength = 200,
+                                   .letterCase = upper});
+    edtComissaoKit = fields.edit({.name = "edtComissaoKit", .caption = "% comissão do KIT",
+                                  .width = 110});
 
     auto *header = new QGridLayout;
-    header->addWidget(caption(QStringLiteral("Código do Kit:")), 0, 0);
-    header->addWidget(caption(QStringLiteral("Descrição do Kit:")), 0, 1);
-    header->addWidget(caption(QStringLiteral("% comissão do KIT")), 0, 2);
-    header->addWidget(lblCodKit, 1, 0);
-    header->addWidget(edtDescricaoKit, 1, 1);
-    header->addWidget(edtComissaoKit, 1, 2);
+    const QList<QWidget *> headerFields = {lblCodKit, edtDescricaoKit, edtComissaoKit};
+    for (int i = 0; i < headerFields.size(); ++i) {
+        header->addWidget(fields.labelOf(headerFields.at(i)), 0, i);
+        header->addWidget(headerFields.at(i), 1, i);
+    }
     header->setColumnStretch(3, 1);
 
-    edtCodProduto = box("edtCodProduto", 150, true);
-    edtCodProduto->setMaxLength(80);
-    lblProduto = new QLabel(m_detailArea);
+    // The line being typed: not bound, each one is written by Inserir.
+    edtCodProduto = fields.edit({.name = "edtCodProduto", .caption = "Código do Produto",
+                                 .width = 150, .maxLength = 80, .letterCase = upper});
+    edtQtd = fields.edit({.name = "edtQtd", .caption = "Qtd.", .width = 80});
+    edtValorUnitario = fields.edit({.name = "edtValorUnitario", .caption = "Valor unitário",
+                                    .width = 110});
+    edtValorTotal = fields.edit({.name = "edtValorTotal", .caption = "Valor Total",
+                                 .width = 120});
+    edtComissao = fields.edit({.name = "edtComissao", .caption = "% Comissão", .width = 90});
+    edtSugestao = fields.edit({.name = "edtSugestao", .caption = "Sugestão de Venda",
+                               .width = 120});
+    edtObs = fields.edit({.name = "edtObs", .caption = "Observação:", .width = 260,
+                          .maxLength = 200});
+    lblProduto = new QLabel(area);
     lblProduto->setObjectName(QStringLiteral("lblProduto"));
     lblProduto->setMinimumWidth(300);
-    edtQtd = box("edtQtd", 80);
-    edtValorUnitario = box("edtValorUnitario", 110);
-    edtValorTotal = box("edtValorTotal", 120);
-    edtComissao = box("edtComissao", 90);
-    edtSugestao = box("edtSugestao", 120);
-    edtObs = box("edtObs", 260);
-    edtObs->setMaxLength(200);
-    btnInserir = new QPushButton(QStringLiteral("Inserir"), m_detailArea);
+    btnInserir = new QPushButton(QStringLiteral("Inserir"), area);
     btnInserir->setObjectName(QStringLiteral("btnInserir"));
     connect(btnInserir, &QPushButton::clicked, this, &TfrmMotaKits::btnInserirClick);
 
+    // Each box's exit runs once the focus has left it (see eventFilter).
+    for (QLineEdit *box : {edtDescricaoKit, edtComissaoKit, edtCodProduto, edtQtd,
+                           edtValorUnitario, edtValorTotal, edtComissao, edtSugestao, edtObs})
+        box->installEventFilter(this);
+
     auto *entry = new QGridLayout;
-    const QList<QPair<QString, QWidget *>> entries = {
-        {QStringLiteral("Código do Produto"), edtCodProduto},
-        {QStringLiteral("Qtd."), edtQtd},
-        {QStringLiteral("Valor unitário"), edtValorUnitario},
-        {QStringLiteral("Valor Total"), edtValorTotal},
-        {QStringLiteral("% Comissão"), edtComissao},
-        {QStringLiteral("Sugestão de Venda"), edtSugestao},
-        {QStringLiteral("Observação:"), edtObs}};
+    const QList<QWidget *> entries = {edtCodProduto, edtQtd,      edtValorUnitario, edtValorTotal,
+                                      edtComissao,   edtSugestao, edtObs};
     for (int i = 0; i < entries.size(); ++i) {
-        entry->addWidget(caption(entries.at(i).first), 0, i);
-        entry->addWidget(entries.at(i).second, 1, i);
+        entry->addWidget(fields.labelOf(entries.at(i)), 0, i);
+        entry->addWidget(entries.at(i), 1, i);
     }
     entry->addWidget(btnInserir, 1, int(entries.size()));
     entry->addWidget(lblProduto, 2, 0, 1, 4);
@@ -157,7 +144,7 @@ void TfrmMotaKits::buildDetails()
                                    {"perccomiss", "% de Comissão", 95, Format::Money},
                                    {"obs", "Observação", 200}},
                                   this);
-    DBGrid2 = new QTableView(m_detailArea);
+    DBGrid2 = new QTableView(area);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     setUpGrid(DBGrid2, qryItens);
     DBGrid2->setTabKeyNavigation(false);
@@ -171,12 +158,12 @@ void TfrmMotaKits::buildDetails()
             popItens->popup(DBGrid2->viewport()->mapToGlobal(pos));
     });
 
-    imgFoto = new QLabel(m_detailArea);
+    imgFoto = new QLabel(area);
     imgFoto->setObjectName(QStringLiteral("imgFoto"));
     imgFoto->setFixedSize(240, 180);
     imgFoto->setFrameShape(QFrame::StyledPanel);
     imgFoto->setAlignment(Qt::AlignCenter);
-    btnEscolherImagem = new QPushButton(QStringLiteral("Escolher Imagem"), m_detailArea);
+    btnEscolherImagem = new QPushButton(QStringLiteral("Escolher Imagem"), area);
     btnEscolherImagem->setObjectName(QStringLiteral("btnEscolherImagem"));
     // Clicking it leaves the focus (and the line being typed) where it is.
     btnEscolherImagem->setFocusPolicy(Qt::TabFocus);
@@ -189,33 +176,24 @@ void TfrmMotaKits::buildDetails()
     middle->addWidget(DBGrid2, 1);
     middle->addLayout(pictureColumn);
 
-    auto total = [this](const char *name) {
-        auto *label = new QLabel(m_detailArea);
-        label->setObjectName(QLatin1String(name));
-        label->setMinimumWidth(110);
-        label->setFrameShape(QFrame::StyledPanel);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return label;
-    };
-    lblItens = total("lblItens");
-    lblQtPecas = total("lblQtPecas");
-    lblValorTotal = total("lblValorTotal");
-    lblTotalSugerido = total("lblTotalSugerido");
+    lblItens = fields.shown({.name = "lblItens", .caption = "Itens:", .width = 110});
+    lblQtPecas = fields.shown({.name = "lblQtPecas", .caption = "Qt. Peças", .width = 110});
+    lblValorTotal = fields.shown({.name = "lblValorTotal", .caption = "Valor Total ZB:",
+                                  .width = 110});
+    lblTotalSugerido = fields.shown({.name = "lblTotalSugerido",
+                                     .caption = "Vl. Total Sugerido:", .width = 110});
     auto *totals = new QHBoxLayout;
-    totals->addWidget(caption(QStringLiteral("Itens:")));
-    totals->addWidget(lblItens);
-    totals->addSpacing(16);
-    totals->addWidget(caption(QStringLiteral("Qt. Peças")));
-    totals->addWidget(lblQtPecas);
-    totals->addSpacing(16);
-    totals->addWidget(caption(QStringLiteral("Valor Total ZB:")));
-    totals->addWidget(lblValorTotal);
-    totals->addSpacing(16);
-    totals->addWidget(caption(QStringLiteral("Vl. Total Sugerido:")));
-    totals->addWidget(lblTotalSugerido);
+    for (QLabel *total : {lblItens, lblQtPecas, lblValorTotal, lblTotalSugerido}) {
+        total->setFrameShape(QFrame::StyledPanel);
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (total != lblItens)
+            totals->addSpacing(16);
+        totals->addWidget(fields.labelOf(total));
+        totals->addWidget(total);
+    }
     totals->addStretch();
 
-    auto *layout = new QVBoxLayout(m_detailArea);
+    auto *layout = new QVBoxLayout(area);
     layout->addLayout(header);
     layout->addLayout(entry);
     layout->addLayout(middle, 1);
@@ -226,9 +204,6 @@ void TfrmMotaKits::buildDetails()
                                    edtObs, btnInserir, DBGrid2, btnEscolherImagem};
     for (int i = 1; i < path.size(); ++i)
         setTabOrder(path.at(i - 1), path.at(i));
-
-    binder().bind(lblCodKit, QStringLiteral("codkit"));
-    binder().bind(edtDescricaoKit, QStringLiteral("descricaokit"));
 }
 
 } // namespace kav
