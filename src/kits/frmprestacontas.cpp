@@ -1,7 +1,8 @@
 #include "kits/frmprestacontas.h"
 
-#include "core/querygridmodel.h"
+#include "app/fieldfactory.h"
 #include "app/registryscreen.h"
+#include "core/querygridmodel.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/formats.h"
@@ -27,16 +28,6 @@ namespace kav {
 namespace {
 
 using Format = GridColumn::Format;
-
-QLabel *valueLabel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setMinimumWidth(100);
-    label->setFrameShape(QFrame::StyledPanel);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 
 QWidget *titledBar(QWidget *parent, const QString &title, const QList<QWidget *> &widgets)
 {
@@ -90,13 +81,25 @@ TfrmPrestaContas::TfrmPrestaContas(AppContext context, qint64 codkit, QWidget *p
     top->addWidget(btnSair);
     connect(btnSair, &QPushButton::clicked, this, &QWidget::close);
 
+    // The totals over each grid.
+    FieldFactory totals(Panel2());
+    lblQtItens = totals.shown({.name = "lblQtItens", .caption = "Qt. Itens no Kit:",
+                               .width = 100});
+    lblValorTotal = totals.shown({.name = "lblValorTotal", .caption = "Valor total:",
+                                  .width = 100});
+    lblQtDevolvidos = totals.shown({.name = "lblQtDevolvidos", .caption = "Qt. Itens devolvidos",
+                                    .width = 100});
+    lblValorDevolvido = totals.shown({.name = "lblValorDevolvido", .caption = "Valor total:",
+                                      .width = 100});
+    for (QLabel *total : {lblQtItens, lblValorTotal, lblQtDevolvidos, lblValorDevolvido}) {
+        total->setFrameShape(QFrame::StyledPanel);
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
     // The kit's lines.
-    lblQtItens = valueLabel(Panel2(), "lblQtItens");
-    lblValorTotal = valueLabel(Panel2(), "lblValorTotal");
-    QWidget *kitBar = titledBar(
-        Panel2(), QStringLiteral("Produtos no Kit:"),
-        {new QLabel(QStringLiteral("Qt. Itens no Kit:")), lblQtItens,
-         new QLabel(QStringLiteral("Valor total:")), lblValorTotal});
+    QWidget *kitBar = titledBar(Panel2(), QStringLiteral("Produtos no Kit:"),
+                                {totals.labelOf(lblQtItens), lblQtItens,
+                                 totals.labelOf(lblValorTotal), lblValorTotal});
     qryItens = new QueryGridModel(context.conexao,
                                   {{"coditemkit", "Código", 70, Format::Integer},
                                    {"codprod", "Cód. Produto", 90, Format::Integer},
@@ -130,12 +133,10 @@ TfrmPrestaContas::TfrmPrestaContas(AppContext context, qint64 codkit, QWidget *p
     connect(btnDevolver, &QPushButton::clicked, this, &TfrmPrestaContas::DevolverItemClick);
     connect(btnExcluirDevolucao, &QPushButton::clicked, this,
             &TfrmPrestaContas::ExcluirDevolucaoClick);
-    lblQtDevolvidos = valueLabel(Panel2(), "lblQtDevolvidos");
-    lblValorDevolvido = valueLabel(Panel2(), "lblValorDevolvido");
     QWidget *returnBar = titledBar(
         Panel2(), QStringLiteral("Produtos Devolvidos"),
-        {btnDevolver, btnExcluirDevolucao, new QLabel(QStringLiteral("Qt. Itens devolvidos")),
-         lblQtDevolvidos, new QLabel(QStringLiteral("Valor total:")), lblValorDevolvido});
+        {btnDevolver, btnExcluirDevolucao, totals.labelOf(lblQtDevolvidos), lblQtDevolvidos,
+         totals.labelOf(lblValorDevolvido), lblValorDevolvido});
     qryDevolvidos = new QueryGridModel(context.conexao,
                                        {{"coditemkit", "Item", 70, Format::Integer},
                                         {"codprod", "Cód. Produto", 90, Format::Integer},
@@ -172,16 +173,16 @@ TfrmPrestaContas::TfrmPrestaContas(AppContext context, qint64 codkit, QWidget *p
     static_cast<QFrame *>(Devolucao)->setFrameShape(QFrame::Panel);
     static_cast<QFrame *>(Devolucao)->setFrameShadow(QFrame::Raised);
     Devolucao->setAutoFillBackground(true);
-    edtQuantidade = new QLineEdit(Devolucao);
-    edtQuantidade->setObjectName(QStringLiteral("edtQuantidade"));
-    edtQuantidade->setFixedWidth(90);
+    FieldFactory panelFields(Devolucao);
+    edtQuantidade = panelFields.edit({.name = "edtQuantidade",
+                                      .caption = "Quantidade a ser devolvida:", .width = 90});
     btnOk = new QPushButton(QStringLiteral("Ok"), Devolucao);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnFechar = new QPushButton(QStringLiteral("Fechar"), Devolucao);
     btnFechar->setObjectName(QStringLiteral("btnFechar"));
     auto *panelLayout = new QHBoxLayout(Devolucao);
     panelLayout->setContentsMargins(12, 10, 12, 10);
-    panelLayout->addWidget(new QLabel(QStringLiteral("Quantidade a ser devolvida:"), Devolucao));
+    panelLayout->addWidget(panelFields.labelOf(edtQuantidade));
     panelLayout->addWidget(edtQuantidade);
     panelLayout->addWidget(btnOk);
     panelLayout->addWidget(btnFechar);
