@@ -27,8 +27,9 @@ TfrmLogin::TfrmLogin(AppContext context, QWidget *parent)
     setObjectName(QStringLiteral("TfrmLogin"));
     setWindowTitle(QStringLiteral("Login do Sistema"));
     setFixedSize(392, 173);
+    // Only the window's own labels are white: a message box shown over it keeps its dark text.
     setStyleSheet(QStringLiteral(
-        "QLabel { color: white; }"
+        "#TfrmLogin > QLabel { color: white; }"
         "QLineEdit { background: white; color: black; border: 1px solid #0b3a66;"
         " border-radius: 3px; padding: 2px 4px; lineedit-password-character: 9679; }"));
 

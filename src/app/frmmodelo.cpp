@@ -39,13 +39,10 @@ protected:
     {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
-        for (auto *w = static_cast<QWidget *>(watched); w; w = w->parentWidget()) {
-            if (auto *screen = qobject_cast<TfrmModelo *>(w))
-                return screen->isEnabled() && screen->FormKeyDown(static_cast<QKeyEvent *>(event));
-            if (w->isWindow())
-                return false;
-        }
-        return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        ScreenBehaviour *screen = ScreenBehaviour::screenOf(widget);
+        return screen && screen->screenWidget()->isEnabled()
+               && screen->FormKeyDown(static_cast<QKeyEvent *>(event));
     }
 };
 
@@ -59,23 +56,21 @@ void setProgramWideValues()
 
 } // namespace
 
-TfrmModelo::TfrmModelo(AppContext context, QWidget *parent)
-    : QWidget(parent)
-    , m_context(context)
-    , qryEu(context.conexao)
+ScreenBehaviour::ScreenBehaviour(QWidget *screen, AppContext context)
+    : m_context(context)
+    , m_screen(screen)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    m_panel1 = new QFrame(this);
+    m_panel1 = new QFrame(screen);
     m_panel1->setObjectName(QStringLiteral("Panel1"));
     m_panel1->setFrameShape(QFrame::StyledPanel);
     m_panel1->setFrameShadow(QFrame::Sunken);
     m_panel1->setFixedHeight(41);
-    m_panel2 = new QFrame(this);
+    m_panel2 = new QFrame(screen);
     m_panel2->setObjectName(QStringLiteral("Panel2"));
     m_panel2->setFrameShape(QFrame::StyledPanel);
     m_panel2->setFrameShadow(QFrame::Sunken);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(screen);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(m_panel1);
@@ -83,46 +78,89 @@ TfrmModelo::TfrmModelo(AppContext context, QWidget *parent)
 
     KeyPreview::install();
     setProgramWideValues();
-    connect(qApp, &QApplication::focusChanged, this, &TfrmModelo::focusChanged);
+    m_focusConnection = QObject::connect(qApp, &QApplication::focusChanged, screen,
+                                         [this](QWidget *old, QWidget *now) {
+                                             focusChanged(old, now);
+                                         });
 }
 
-TfrmModelo::~TfrmModelo()
+ScreenBehaviour::~ScreenBehaviour()
 {
     // Closing the window moves the focus once more, after this part of the screen is gone.
-    disconnect(qApp, &QApplication::focusChanged, this, &TfrmModelo::focusChanged);
+    QObject::disconnect(m_focusConnection);
 }
 
-QString TfrmModelo::linhatracejada()
+ScreenBehaviour *ScreenBehaviour::screenOf(QWidget *widget)
 {
-    return QString(96, u'-');
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *screen = dynamic_cast<ScreenBehaviour *>(w))
+            return screen;
+        if (w->isWindow())
+            return nullptr;
+    }
+    return nullptr;
 }
 
-QColor TfrmModelo::highlightColor()
+TfrmModelo::TfrmModelo(AppContext context, QWidget *parent)
+    : QWidget(parent)
+    , ScreenBehaviour(this, context)
+    , qryEu(context.conexao)
 {
-    return QColor(Qt::yellow);
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
-bool TfrmModelo::guard(const std::function<void()> &handler)
+void TfrmModelo::focusNextField(bool forward)
 {
-    return guarded(m_context.dialogs, handler);
+    focusNextPrevChild(forward);
 }
 
 void TfrmModelo::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Fields start white; the one with the focus turns yellow.
-    for (QWidget *child : findChildren<QWidget *>()) {
+    paintFields();
+}
+
+ModalScreen::ModalScreen(AppContext context, QWidget *parent)
+    : QDialog(parent)
+    , ScreenBehaviour(this, context)
+{
+}
+
+void ModalScreen::focusNextField(bool forward)
+{
+    focusNextPrevChild(forward);
+}
+
+void ModalScreen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    paintFields();
+}
+
+QColor ScreenBehaviour::highlightColor()
+{
+    return QColor(Qt::yellow);
+}
+
+bool ScreenBehaviour::guard(const std::function<void()> &handler)
+{
+    return guarded(m_context.dialogs, handler);
+}
+
+void ScreenBehaviour::paintFields()
+{
+    for (QWidget *child : m_screen->findChildren<QWidget *>()) {
         if (isField(child))
             paintField(child, child->hasFocus());
     }
 }
 
-bool TfrmModelo::FormKeyDown(QKeyEvent *event)
+bool ScreenBehaviour::FormKeyDown(QKeyEvent *event)
 {
     return baseKeyDown(event);
 }
 
-bool TfrmModelo::baseKeyDown(QKeyEvent *event)
+bool ScreenBehaviour::baseKeyDown(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_F3:
@@ -147,12 +185,7 @@ bool TfrmModelo::baseKeyDown(QKeyEvent *event)
     }
 }
 
-void TfrmModelo::focusNextField(bool forward)
-{
-    focusNextPrevChild(forward);
-}
-
-bool TfrmModelo::isField(const QWidget *widget)
+bool ScreenBehaviour::isField(const QWidget *widget)
 {
     if (qobject_cast<const QLineEdit *>(widget)) {
         // The line edit inside a spin box or combo box is painted through its owner.
@@ -166,7 +199,7 @@ bool TfrmModelo::isField(const QWidget *widget)
                && static_cast<const QComboBox *>(widget)->isEditable());
 }
 
-void TfrmModelo::paintField(QWidget *field, bool focused)
+void ScreenBehaviour::paintField(QWidget *field, bool focused)
 {
     QPalette palette = field->palette();
     const QColor wanted = focused ? highlightColor() : QColor(Qt::white);
@@ -177,15 +210,15 @@ void TfrmModelo::paintField(QWidget *field, bool focused)
     field->setPalette(palette);
 }
 
-void TfrmModelo::focusChanged(QWidget *old, QWidget *now)
+void ScreenBehaviour::focusChanged(QWidget *old, QWidget *now)
 {
     auto fieldOf = [this](QWidget *w) -> QWidget * {
-        if (!w || !isAncestorOf(w))
+        if (!w || !m_screen->isAncestorOf(w))
             return nullptr;
         if (isField(w))
             return w;
         QWidget *owner = w->parentWidget();
-        return owner && owner != this && isField(owner) ? owner : nullptr;
+        return owner && owner != m_screen && isField(owner) ? owner : nullptr;
     };
     if (QWidget *field = fieldOf(old))
         paintField(field, false);

@@ -3,29 +3,31 @@
 #include "core/appcontext.h"
 #include "core/sql.h"
 
+#include <QDialog>
 #include <QFrame>
-#include <QPointer>
+#include <QMetaObject>
 #include <QWidget>
+#include <functional>
 
 class QKeyEvent;
 
 namespace kav {
 
-// The base of every working screen: the button panel on top, the content panel below, Enter
-// moving to the next field, F3 for the calculator, F12 for remote support, and the yellow
-// highlight of the field being typed in. The screen sees every key before its controls do.
-class TfrmModelo : public QWidget
+// What every working screen does, whether it is a tab of the main window or a modal dialog:
+// the button panel on top, the content panel below, Enter moving to the next field, F3 for the
+// calculator, F12 for remote support, and the yellow highlight of the field being typed in. The
+// screen sees every key before its controls do.
+class ScreenBehaviour
 {
-    Q_OBJECT
 public:
-    explicit TfrmModelo(AppContext context, QWidget *parent = nullptr);
-    ~TfrmModelo() override;
+    ScreenBehaviour(QWidget *screen, AppContext context);
+    virtual ~ScreenBehaviour();
+    ScreenBehaviour(const ScreenBehaviour &) = delete;
+    ScreenBehaviour &operator=(const ScreenBehaviour &) = delete;
 
     QFrame *Panel1() const { return m_panel1; }
+    QWidget *screenWidget() const { return m_screen; }
     QFrame *Panel2() const { return m_panel2; }
-
-    // The report ruler: 96 hyphens.
-    static QString linhatracejada();
 
     // Runs a handler of this screen: a data-layer error goes to the standard error box, a
     // silent abort just stops it.
@@ -38,23 +40,56 @@ public:
     // The highlight colour of the focused field.
     static QColor highlightColor();
 
+    // The screen a widget belongs to, within its window, or null.
+    static ScreenBehaviour *screenOf(QWidget *widget);
+
 protected:
     // Only the base keys: screens call it first when their own keys come after.
     bool baseKeyDown(QKeyEvent *event);
     // Moves the focus as Tab does (Shift reverses).
-    void focusNextField(bool forward = true);
-    void showEvent(QShowEvent *event) override;
+    virtual void focusNextField(bool forward = true) = 0;
+    // Fields start white; the one with the focus turns yellow. Run when the screen is shown.
+    void paintFields();
 
     AppContext m_context;
-    Sql qryEu;
 
 private:
     void focusChanged(QWidget *old, QWidget *now);
     static bool isField(const QWidget *widget);
-    void paintField(QWidget *field, bool focused);
+    static void paintField(QWidget *field, bool focused);
 
+    QWidget *m_screen;
     QFrame *m_panel1;
     QFrame *m_panel2;
+    QMetaObject::Connection m_focusConnection;
+};
+
+// The base of every working screen shown as a tab; it is destroyed when it closes.
+class TfrmModelo : public QWidget, public ScreenBehaviour
+{
+    Q_OBJECT
+public:
+    explicit TfrmModelo(AppContext context, QWidget *parent = nullptr);
+
+protected:
+    void focusNextField(bool forward = true) override;
+    void showEvent(QShowEvent *event) override;
+
+    Sql qryEu;  // TRANSITION: goes once every screen asks its store
+};
+
+// The base of the screens shown modally over another (settlements, lookups): a dialog with the
+// same panels and keys, run by QDialog::exec(). It is not destroyed by its own close, so its
+// opener can read it afterwards.
+class ModalScreen : public QDialog, public ScreenBehaviour
+{
+    Q_OBJECT
+public:
+    explicit ModalScreen(AppContext context, QWidget *parent = nullptr);
+
+protected:
+    void focusNextField(bool forward = true) override;
+    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace kav

@@ -121,6 +121,8 @@ protected:
     GridModel *listModel() const { return m_listModel; }
     // Selects the list row of the current row, or none when the list does not show it.
     void selectCurrentInGrid();
+    // True while selectCurrentInGrid() moves the grid: the grid moving is then no user's choice.
+    bool selectingCurrentRow() const { return m_syncingGrid; }
 
     // Hooks: each runs where its step stands in the editing cycle. The defaults do what most
     // registries need.

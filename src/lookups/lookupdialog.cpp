@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -184,12 +183,10 @@ QString lookupSearchStatement(const LookupMember &member, int choice)
 }
 
 LookupDialog::LookupDialog(AppContext context, LookupKind kind, QWidget *parent)
-    : TfrmModelo(context, parent)
+    : ModalScreen(context, parent)
     , m_kind(kind)
     , m_member(lookupMember(kind))
 {
-    // The caller reads the lookup after it has closed and releases it itself.
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setObjectName(m_member.className);
     setWindowTitle(m_member.caption);
     Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint;
@@ -220,11 +217,7 @@ LookupDialog::LookupDialog(AppContext context, LookupKind kind, QWidget *parent)
     connect(edtPesquisa, &QLineEdit::textChanged, this, &LookupDialog::edtPesquisaChange);
 }
 
-LookupDialog::~LookupDialog()
-{
-    if (m_loop)
-        m_loop->quit();
-}
+LookupDialog::~LookupDialog() = default;
 
 void LookupDialog::buildTopStrip()
 {
@@ -358,7 +351,7 @@ void LookupDialog::pick()
         if (m_pushTarget)
             m_pushTarget(code);
         m_picked = true;
-        close();
+        accept();
     });
 }
 
@@ -372,7 +365,7 @@ void LookupDialog::DBGrid1DblClick(const QModelIndex &index)
 
 void LookupDialog::btnSairClick()
 {
-    close();
+    reject();
 }
 
 bool LookupDialog::FormKeyDown(QKeyEvent *event)
@@ -406,52 +399,39 @@ bool LookupDialog::FormKeyDown(QKeyEvent *event)
     return false;
 }
 
-void LookupDialog::open()
+void LookupDialog::placeOverOpener()
 {
-    m_picked = false;
     const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect area = owner ? owner->frameGeometry()
                              : (screen() ? screen()->availableGeometry() : QRect());
     if (area.isValid())
         move(area.center() - rect().center());
+}
+
+void LookupDialog::open()
+{
+    // QDialog::open() would make it modal to its window only; the lookup holds the program.
+    m_picked = false;
+    placeOverOpener();
+    setResult(Rejected);
     show();
     raise();
     activateWindow();
-    edtPesquisa->setFocus(Qt::OtherFocusReason);
 }
 
 int LookupDialog::exec()
 {
-    open();
-    QEventLoop loop;
-    m_loop = &loop;
-    QPointer<LookupDialog> alive(this);
-    loop.exec(QEventLoop::DialogExec);
-    if (!alive)
-        return 0;
-    m_loop = nullptr;
+    m_picked = false;
+    placeOverOpener();
+    QDialog::exec();
     return m_picked ? 1 : 0;
 }
 
 void LookupDialog::showEvent(QShowEvent *event)
 {
-    TfrmModelo::showEvent(event);
-    if (event->spontaneous())
-        return;
-    m_shown = true;
-    edtPesquisa->setFocus(Qt::OtherFocusReason);
-}
-
-void LookupDialog::hideEvent(QHideEvent *event)
-{
-    TfrmModelo::hideEvent(event);
-    // Minimising hides the window spontaneously; only a close ends the modal run.
-    if (event->spontaneous() || !m_shown)
-        return;
-    m_shown = false;
-    if (m_loop)
-        m_loop->quit();
-    emit finished(m_picked);
+    ModalScreen::showEvent(event);
+    if (!event->spontaneous())
+        edtPesquisa->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace kav

@@ -8,7 +8,6 @@
 #include <functional>
 
 class QButtonGroup;
-class QEventLoop;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -63,10 +62,11 @@ QString lookupSearchStatement(const LookupMember &member, int choice);
 
 // A search-and-pick window over one table. The caller creates it, runs exec() and releases it
 // afterwards; it is never deleted by its own close, so its state can be read once it is hidden.
+// It finishes with Accepted after a pick and Rejected otherwise.
 //
 // Push: setPushTarget() receives the picked key, while the lookup is still shown, and then the
 // lookup closes. Pull: a pick only closes; the caller reads currentCode() after exec().
-class LookupDialog : public TfrmModelo
+class LookupDialog : public ModalScreen
 {
     Q_OBJECT
 public:
@@ -84,9 +84,9 @@ public:
     bool picked() const { return m_picked; }
 
     // Shows the lookup modally and returns when it closes: 1 after a pick, 0 otherwise.
-    int exec();
+    int exec() override;
     // Shows the lookup modally and returns at once; finished() tells when it closes.
-    void open();
+    void open() override;
 
     bool FormKeyDown(QKeyEvent *event) override;
 
@@ -98,9 +98,6 @@ public:
     QTableView *DBGrid1;
     QueryGridModel *qryBusca;
 
-signals:
-    void finished(bool picked);
-
 public slots:
     void edtPesquisaChange(const QString &text);
     void DBGrid1DblClick(const QModelIndex &index);
@@ -110,11 +107,12 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildTopStrip();
     void setFocusOrder();
+    // Centres the lookup over its opener's window, or the screen.
+    void placeOverOpener();
     void showStartRows();
     void runQuery(const QString &statement, const QVariantList &values);
     int currentChoice() const;
@@ -123,8 +121,6 @@ private:
     const LookupMember &m_member;
     std::function<void(const QString &)> m_pushTarget;
     bool m_picked = false;
-    bool m_shown = false;
-    QEventLoop *m_loop = nullptr;
 };
 
 } // namespace kav

@@ -1,6 +1,7 @@
 #include "app/frmmodelo.h"
 #include "app/registryscreen.h"
 #include "core/sql.h"
+#include "reports/ruler.h"
 #include "support/testdatabase.h"
 
 #include <QLineEdit>
@@ -50,6 +51,27 @@ public:
 
 protected:
     void setDetailAreaEnabled(bool enabled) override { area->setEnabled(enabled); }
+};
+
+// A modal screen with two fields and a button that would be the dialog's default.
+class ProbeModal : public ModalScreen
+{
+public:
+    explicit ProbeModal(AppContext context)
+        : ModalScreen(context)
+    {
+        first = new QLineEdit(Panel2());
+        second = new QLineEdit(Panel2());
+        ok = new QPushButton(QStringLiteral("OK"), Panel1());
+        ok->setDefault(true);
+        auto *layout = new QVBoxLayout(Panel2());
+        layout->addWidget(first);
+        layout->addWidget(second);
+        QObject::connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    }
+    QLineEdit *first;
+    QLineEdit *second;
+    QPushButton *ok;
 };
 
 struct ToolbarState
@@ -223,9 +245,32 @@ private slots:
         QVERIFY(env->launcher.opened.isEmpty());
     }
 
+    // A modal screen has the base keys too: Enter moves on instead of pressing the default
+    // button, the focused field is yellow, and exec() returns when it closes.
+    void modalScreenHasTheBaseKeys()
+    {
+        ProbeModal modal(env->context());
+        QStringList seen;
+        QTimer::singleShot(0, &modal, [&] {
+            if (!QTest::qWaitForWindowActive(&modal))
+                seen << "inactive";
+            modal.first->setFocus();
+            QTest::keyClick(modal.first, Qt::Key_Return);
+            seen << (modal.second->hasFocus() ? "next" : "stayed")
+                 << (modal.isVisible() ? "open" : "closed")
+                 << (modal.second->palette().color(QPalette::Base) == TfrmModelo::highlightColor()
+                         ? "yellow"
+                         : "white");
+            QTest::keyClick(modal.second, Qt::Key_Escape);
+        });
+        QCOMPARE(modal.exec(), int(QDialog::Rejected));
+        QCOMPARE(seen, (QStringList{"next", "open", "yellow"}));
+        QVERIFY(!modal.isVisible());
+    }
+
     void rulerIs96Hyphens()
     {
-        QCOMPARE(TfrmModelo::linhatracejada(), QString(96, u'-'));
+        QCOMPARE(linhatracejada(), QString(96, u'-'));
     }
 };
 

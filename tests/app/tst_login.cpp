@@ -5,7 +5,9 @@
 #include "core/sql.h"
 #include "support/testdatabase.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -56,6 +58,26 @@ private slots:
     {
         login.reset();
         env.reset();
+    }
+
+    // The window's captions are white on its blue; a message box shown over the window keeps
+    // the dark text it needs on its light face.
+    void onlyTheWindowsOwnCaptionsAreWhite()
+    {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Erro de login"),
+                        QStringLiteral("Credenciais erradas"), QMessageBox::Ok, login.get());
+        box.ensurePolished();
+        auto *text = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(text);
+        text->ensurePolished();
+        QVERIFY(text->palette().color(QPalette::WindowText) != QColor(Qt::white));
+        QStringList white;
+        for (QLabel *caption : login->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            caption->ensurePolished();
+            if (caption->palette().color(QPalette::WindowText) == QColor(Qt::white))
+                white << caption->text();
+        }
+        QVERIFY(white.contains(QStringLiteral("Usuário:")));
     }
 
     void fieldsForceCaseAndLength()

@@ -1,6 +1,7 @@
 #include "core/querygridmodel.h"
 #include "core/sql.h"
 #include "registries/frmcadbancos.h"
+#include "support/screendriver.h"
 #include "support/testdatabase.h"
 
 #include <QButtonGroup>
@@ -35,13 +36,6 @@ private:
         for (int r = 0; r < screen->qryBancos->rowCount(); ++r)
             names << screen->qryBancos->value(r, "banco").toString();
         return names;
-    }
-    void doubleClickRow(int row)
-    {
-        const QModelIndex index = screen->qryBancos->index(row, 1);
-        const QRect cell = screen->DBGrid1->visualRect(index);
-        QTest::mouseClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
 private slots:
@@ -107,7 +101,7 @@ private slots:
     {
         QFETCH(bool, caixa);
         QFETCH(QString, stored);
-        doubleClickRow(2);  // ITAU
+        doubleClickRow(screen->DBGrid1, 2);  // ITAU
         screen->btnAlterar->click();
         (caixa ? screen->rbCaixa : screen->rbBanco)->click();
         screen->btnSalvar->click();
@@ -118,7 +112,7 @@ private slots:
     // Editar works on the row chosen by double click, not the one merely selected.
     void editarActsOnTheRowChosenByDoubleClick()
     {
-        doubleClickRow(0);  // BRADESCO
+        doubleClickRow(screen->DBGrid1, 0);  // BRADESCO
         QCOMPARE(screen->pgcPrincipal->currentWidget(), screen->tabDetalhes);
         screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
         screen->DBGrid1->setFocus();
@@ -133,12 +127,63 @@ private slots:
 
     void excluirDeletesAtOnceWithoutAQuestion()
     {
-        doubleClickRow(2);
+        doubleClickRow(screen->DBGrid1, 2);
         screen->btnAlterar->click();
         screen->btnExcluir->click();
         QVERIFY(env->dialogs.messages.isEmpty());
         QCOMPARE(listedNames(), (QStringList{"BRADESCO", "CAIXA LOJA"}));
         QVERIFY(screen->btnNovo->isEnabled());
+    }
+
+    // Enter on the list opens the row as a double click does; while a row is being typed
+    // neither opens another one.
+    void theListOpensARowByOneRule()
+    {
+        screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
+        screen->DBGrid1->setFocus();
+        screen->DBGrid1->setCurrentIndex(screen->qryBancos->index(2, 1));
+        QTest::keyClick(screen->DBGrid1, Qt::Key_Return);
+        QCOMPARE(screen->pgcPrincipal->currentWidget(), screen->tabDetalhes);
+        QCOMPARE(screen->edtBanco->text(), QStringLiteral("ITAU"));
+
+        screen->btnAlterar->click();
+        screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
+        doubleClickRow(screen->DBGrid1, 0);
+        screen->DBGrid1->setFocus();
+        screen->DBGrid1->setCurrentIndex(screen->qryBancos->index(0, 1));
+        QTest::keyClick(screen->DBGrid1, Qt::Key_Return);
+        QCOMPARE(screen->pgcPrincipal->currentWidget(), screen->tabListagem);
+        QCOMPARE(screen->edtBanco->text(), QStringLiteral("ITAU"));
+        QVERIFY(screen->btnSalvar->isEnabled());
+    }
+
+    // Each field carries its caption as its name, and its label leads to it.
+    void fieldsAreNamedByTheirCaptions_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("banco") << "edtBanco" << "Banco ou Caixa:";
+        QTest::newRow("agencia") << "edtAgencia" << "Agencia:";
+        QTest::newRow("conta") << "edtConta" << "Número da Conta:";
+        QTest::newRow("numero") << "edtNumBanco" << "Número do Banco";
+    }
+    void fieldsAreNamedByTheirCaptions()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        auto *edit = screen->findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        QString expected = caption;
+        if (expected.endsWith(u':'))
+            expected.chop(1);
+        QCOMPARE(edit->accessibleName(), expected);
+        QStringList labels;
+        for (QLabel *label : screen->findChildren<QLabel *>()) {
+            if (label->buddy() == edit)
+                labels << label->text();
+        }
+        QCOMPARE(labels, QStringList{caption});
+        QCOMPARE(screen->rbCaixa->accessibleName(), QStringLiteral("Caixa"));
     }
 
     // The banks screen answers only the base keys.

@@ -3,6 +3,7 @@
 #include "core/passwords.h"
 #include "core/sql.h"
 #include "registries/frmcadusuario.h"
+#include "support/screendriver.h"
 #include "support/testdatabase.h"
 
 #include <QComboBox>
@@ -145,9 +146,7 @@ private slots:
     {
         screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
         const int row = screen->qryUsuarios->findRow("login", "BETO");
-        const QRect cell = screen->DBGrid1->visualRect(screen->qryUsuarios->index(row, 1));
-        QTest::mouseClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        doubleClickRow(screen->DBGrid1, row);
         QCOMPARE(screen->pgcPrincipal->currentWidget(), screen->tabDetalhes);
         QCOMPARE(screen->edtLogin->text(), QStringLiteral("BETO"));
     }

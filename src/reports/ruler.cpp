@@ -1,0 +1,10 @@
+#include "reports/ruler.h"
+
+namespace kav {
+
+QString linhatracejada()
+{
+    return QString(96, u'-');
+}
+
+} // namespace kav
