@@ -10,9 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QEventLoop>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QIntValidator>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -58,12 +56,10 @@ void reselect(QTableView *grid, QueryGridModel *model, const QVariant &code)
 } // namespace
 
 TfrmPrestaContas::TfrmPrestaContas(AppContext context, qint64 codkit, QWidget *parent)
-    : TfrmModelo(context, parent)
+    : ModalScreen(context, parent)
     , m_store(context.conexao)
     , m_codkit(codkit)
 {
-    // The opener releases it once the modal run is over.
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setObjectName(QStringLiteral("TfrmPrestaContas"));
     setWindowTitle(QStringLiteral("Prestação de Contas"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -198,33 +194,18 @@ TfrmPrestaContas::TfrmPrestaContas(AppContext context, qint64 codkit, QWidget *p
     atualizaQueries();
 }
 
-TfrmPrestaContas::~TfrmPrestaContas() = default;
-
-void TfrmPrestaContas::exec()
+int TfrmPrestaContas::exec()
 {
     const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (owner)
         move(owner->frameGeometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
     DBGrid1->setFocus(Qt::OtherFocusReason);
-    QEventLoop loop;
-    m_loop = &loop;
-    loop.exec(QEventLoop::DialogExec);
-    m_loop = nullptr;
-}
-
-void TfrmPrestaContas::hideEvent(QHideEvent *event)
-{
-    TfrmModelo::hideEvent(event);
-    if (!event->spontaneous() && m_loop)
-        m_loop->quit();
+    return ModalScreen::exec();
 }
 
 void TfrmPrestaContas::resizeEvent(QResizeEvent *event)
 {
-    TfrmModelo::resizeEvent(event);
+    ModalScreen::resizeEvent(event);
     placePanel();
 }
 

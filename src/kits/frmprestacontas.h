@@ -3,7 +3,6 @@
 #include "app/frmmodelo.h"
 #include "stores/kitstore.h"
 
-class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -17,16 +16,15 @@ class QueryGridModel;
 
 // "Prestação de Contas": which pieces of one kit came back. The kit's lines on top, the lines
 // with a return below; every change is written at once.
-class TfrmPrestaContas : public TfrmModelo
+class TfrmPrestaContas : public ModalScreen
 {
     Q_OBJECT
 public:
     TfrmPrestaContas(AppContext context, qint64 codkit, QWidget *parent = nullptr);
-    ~TfrmPrestaContas() override;
 
     qint64 codkit() const { return m_codkit; }
-    // Shows the screen modally and returns when it closes.
-    void exec();
+    // Shows the screen modally over its opener, on the kit's lines, and returns when it closes.
+    int exec() override;
 
     bool FormKeyDown(QKeyEvent *event) override;
 
@@ -60,7 +58,6 @@ public slots:
     void btnFecharClick();
 
 protected:
-    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -72,7 +69,6 @@ private:
 
     KitStore m_store;
     qint64 m_codkit;
-    QEventLoop *m_loop = nullptr;
 };
 
 } // namespace kav
