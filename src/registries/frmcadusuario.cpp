@@ -36,6 +36,7 @@ TfrmCadUsuario::TfrmCadUsuario(AppContext context, QWidget *parent)
     : RegistryScreen(context, QStringLiteral("cadusuario"), QStringLiteral("codusur"),
                      editingCycle(), parent)
     , m_store(context.conexao)
+    , m_people(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmCadUsuario"));
     setWindowTitle(QStringLiteral("Cadastro de Usuários"));
@@ -53,9 +54,9 @@ TfrmCadUsuario::TfrmCadUsuario(AppContext context, QWidget *parent)
 
     guard([this] {
         cbxFuncionario->addItem(QString(), QVariant());
-        for (const auto &row : qryEu.rows(QStringLiteral(
-                 "select codfunc, nome from cadfunc order by nome")))
-            cbxFuncionario->addItem(row.value(1).toString(), row.value(0));
+        for (const auto &row : m_people.employeeNames())
+            cbxFuncionario->addItem(row.value(QStringLiteral("nome")).toString(),
+                                    row.value(QStringLiteral("codfunc")));
         m_store.showUsers(*qryUsuarios);
     });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

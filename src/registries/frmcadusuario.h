@@ -2,6 +2,7 @@
 
 #include "app/registryscreen.h"
 #include "stores/adminstore.h"
+#include "stores/peoplestore.h"
 
 class QComboBox;
 class QLabel;
@@ -49,6 +50,7 @@ private:
     void deleteFromGrid();
 
     AdminStore m_store;
+    PeopleStore m_people;
 };
 
 } // namespace kav
