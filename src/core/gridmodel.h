@@ -21,8 +21,6 @@ struct GridColumn
 
 // What a grid cell shows for a column's value: the display text, or its alignment.
 QVariant gridCell(const GridColumn &column, const QVariant &value, int role);
-QVariant gridHeader(const QList<GridColumn> &columns, int section, Qt::Orientation orientation,
-                    int role);
 
 // What every list grid offers its screen, whether it holds all its rows or reads them by pages:
 // the screen skeleton opens, reselects and refreshes a row through this alone.
@@ -30,16 +28,22 @@ class GridModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit GridModel(const QList<GridColumn> &columns, QObject *parent = nullptr);
+
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    const QList<GridColumn> &columns() const { return m_columns; }
 
     // The column's value in a row, or nothing when the row does not exist. Throws DbError.
     virtual QVariant value(int row, const QString &column) const = 0;
     // The first row whose column holds the value, or -1 when no row known to the model does.
     virtual int findRow(const QString &column, const QVariant &value) const = 0;
-    virtual const QList<GridColumn> &columns() const = 0;
     // Runs the last statement again. Throws DbError.
     virtual void refresh() = 0;
     virtual void clear() = 0;
+
+protected:
+    QList<GridColumn> m_columns;
 };
 
 } // namespace kav

@@ -10,9 +10,8 @@ namespace kav {
 
 PagedQueryModel::PagedQueryModel(TConexao &conexao, const QList<GridColumn> &columns,
                                  const QStringList &orderColumns, QObject *parent)
-    : GridModel(parent)
+    : GridModel(columns, parent)
     , m_conexao(conexao)
-    , m_columns(columns)
     , m_order(orderColumns)
     , m_pages(cachedPages)
 {
@@ -61,11 +60,6 @@ void PagedQueryModel::clear()
 int PagedQueryModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rows;
-}
-
-int PagedQueryModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 QString PagedQueryModel::wholeStatement() const
@@ -163,12 +157,6 @@ QVariant PagedQueryModel::data(const QModelIndex &index, int role) const
         qWarning() << "grid page could not be read:" << error.message();
         return {};
     }
-}
-
-QVariant PagedQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    const QVariant header = gridHeader(m_columns, section, orientation, role);
-    return header.isValid() ? header : QAbstractTableModel::headerData(section, orientation, role);
 }
 
 } // namespace kav

@@ -31,15 +31,12 @@ public:
     void clear() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // The column's value in a row; reads the row's page when needed. Throws DbError.
     QVariant value(int row, const QString &column) const override;
     // Looks only in the pages already read: finding a row elsewhere would read the whole result.
     int findRow(const QString &column, const QVariant &value) const override;
-    const QList<GridColumn> &columns() const override { return m_columns; }
     // The statements as sent, for measuring them apart from the grid.
     QString countStatement() const { return QStringLiteral("select count(*) ") + m_fromWhere; }
     QString pageStatement(int first, int count) const;
@@ -58,7 +55,6 @@ private:
     QVariant valueAt(int row, int selected) const;
 
     TConexao &m_conexao;
-    QList<GridColumn> m_columns;
     QStringList m_order;
     QStringList m_selected;  // the columns of the select list, in order
     QHash<QString, int> m_indexOf;

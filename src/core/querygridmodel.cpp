@@ -6,9 +6,8 @@
 namespace kav {
 
 QueryGridModel::QueryGridModel(TConexao &conexao, const QList<GridColumn> &columns, QObject *parent)
-    : GridModel(parent)
+    : GridModel(columns, parent)
     , m_conexao(conexao)
-    , m_columns(columns)
 {
 }
 
@@ -39,11 +38,6 @@ void QueryGridModel::clear()
 int QueryGridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int QueryGridModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 QVariant QueryGridModel::value(int row, const QString &column) const
@@ -83,12 +77,22 @@ QVariant gridCell(const GridColumn &column, const QVariant &value, int role)
     return value.toString();
 }
 
-QVariant gridHeader(const QList<GridColumn> &columns, int section, Qt::Orientation orientation,
-                    int role)
+GridModel::GridModel(const QList<GridColumn> &columns, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_columns(columns)
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < columns.size())
-        return columns.at(section).title;
-    return {};
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+        return m_columns.at(section).title;
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 QVariant QueryGridModel::data(const QModelIndex &index, int role) const
@@ -98,12 +102,6 @@ QVariant QueryGridModel::data(const QModelIndex &index, int role) const
     const GridColumn &column = m_columns.at(index.column());
     return gridCell(column, role == Qt::DisplayRole ? value(index.row(), column.column) : QVariant(),
                     role);
-}
-
-QVariant QueryGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    const QVariant header = gridHeader(m_columns, section, orientation, role);
-    return header.isValid() ? header : QAbstractTableModel::headerData(section, orientation, role);
 }
 
 } // namespace kav

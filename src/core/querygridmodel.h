@@ -24,17 +24,13 @@ public:
     void clear() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     QVariant value(int row, const QString &column) const override;
     int findRow(const QString &column, const QVariant &value) const override;
-    const QList<GridColumn> &columns() const override { return m_columns; }
 
 private:
     TConexao &m_conexao;
-    QList<GridColumn> m_columns;
     QString m_statement;
     QVariantList m_values;
     std::vector<QSqlRecord> m_rows;
