@@ -78,6 +78,7 @@ RegistryScreen::Variant TfrmCadProdutos::variant()
 TfrmCadProdutos::TfrmCadProdutos(AppContext context, QWidget *parent)
     : RegistryScreen(context, QStringLiteral("cadprod"), QStringLiteral("codprod"), variant(),
                      parent)
+    , m_store(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmCadProdutos"));
     setWindowTitle(QStringLiteral("Cadastro de Produtos"));
@@ -231,7 +232,7 @@ void TfrmCadProdutos::buildList()
          {QStringLiteral("Referencia"), QStringLiteral("Referencia"), 120},
          {QStringLiteral("qtestoque"), QStringLiteral("Estoque"), 80, GridColumn::Format::Quantity},
          {QStringLiteral("aplicacao"), QStringLiteral("Aplicação"), 200}},
-        productListOrder(), this);
+        ProductStore::listOrder(), this);
     DBGrid1 = new QTableView(tabListagem);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     setUpGrid(DBGrid1, qryLista);
@@ -331,9 +332,7 @@ void TfrmCadProdutos::edtBuscaChange()
 {
     guard([this] {
         try {
-            // The settings are read afresh: another station may have changed them.
-            const ProductQuery query = buildProductSearch(searchOptions(), readVehicleResale(qryEu));
-            qryLista->setQuery(query.fromWhere, query.values);
+            m_store.showProducts(*qryLista, searchOptions());
         } catch (const DbError &) {
             qryLista->clear();
             throw;

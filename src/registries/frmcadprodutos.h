@@ -2,6 +2,7 @@
 
 #include "app/registryscreen.h"
 #include "registries/productlogic.h"
+#include "stores/productstore.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -88,6 +89,7 @@ private:
     void warn(const QString &text);
     bool exitApplies() const;
 
+    ProductStore m_store;
     QWidget *m_detailArea;
 };
 
