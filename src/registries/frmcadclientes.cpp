@@ -37,6 +37,7 @@ RegistryScreen::Variant TfrmCadClientes::variant()
 TfrmCadClientes::TfrmCadClientes(AppContext context, QWidget *parent)
     : RegistryScreen(context, QStringLiteral("cadcliente"), QStringLiteral("codcli"), variant(),
                      parent)
+    , m_store(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmCadClientes"));
     setWindowTitle(QStringLiteral("Cadastro de Clientes"));
@@ -72,7 +73,7 @@ TfrmCadClientes::TfrmCadClientes(AppContext context, QWidget *parent)
 
     guard([this] {
         fillPickers();
-        showListing(allClientsListing());
+        showListing(std::nullopt);
     });
     openTable();
     refreshCreditAnalysis();
@@ -81,10 +82,10 @@ TfrmCadClientes::TfrmCadClientes(AppContext context, QWidget *parent)
 
 void TfrmCadClientes::fillPickers()
 {
-    for (const auto &row : qryEu.rows(clientCitiesStatement()))
-        cbxCidade->addItem(row.value(0).toString());
-    for (const auto &row : qryEu.rows(clientSellersStatement()))
-        cbxVendedor->addItem(row.value(1).toString(), row.value(0));
+    for (const QVariant &city : m_store.cities())
+        cbxCidade->addItem(city.toString());
+    for (const ClientStore::Seller &seller : m_store.sellers())
+        cbxVendedor->addItem(seller.name, seller.code);
     cbxCidade->setCurrentIndex(cbxCidade->count() > 0 ? 0 : -1);
     cbxVendedor->setCurrentIndex(cbxVendedor->count() > 0 ? 0 : -1);
 }
@@ -159,13 +160,15 @@ ClientSearchOptions TfrmCadClientes::searchOptions() const
     return options;
 }
 
-void TfrmCadClientes::showListing(const ClientListing &listing)
+void TfrmCadClientes::showListing(const std::optional<ClientSearchOptions> &search)
 {
     // The paged model's order is fixed, so each order keeps a model of its own.
-    const QString key = listing.order.join(u',');
+    const QStringList order = search ? ClientStore::searchOrder(search->filter)
+                                     : ClientStore::allClientsOrder();
+    const QString key = order.join(u',');
     PagedQueryModel *model = m_listModels.value(key);
     if (!model) {
-        model = new PagedQueryModel(m_context.conexao, clientListingColumns(), listing.order, this);
+        model = new PagedQueryModel(m_context.conexao, clientListingColumns(), order, this);
         m_listModels.insert(key, model);
     }
     if (model != qryLista) {
@@ -175,7 +178,10 @@ void TfrmCadClientes::showListing(const ClientListing &listing)
         setUpGrid(DBGrid1, qryLista);
     }
     try {
-        qryLista->setQuery(listing.fromWhere, listing.values);
+        if (search)
+            m_store.showClients(*qryLista, *search);
+        else
+            m_store.showAllClients(*qryLista);
     } catch (...) {
         qryLista->clear();
         lblQuantidade->clear();
@@ -192,7 +198,7 @@ void TfrmCadClientes::showListing(const ClientListing &listing)
 
 void TfrmCadClientes::edtBuscaChange(const QString &)
 {
-    guard([this] { showListing(clientSearch(searchOptions())); });
+    guard([this] { showListing(searchOptions()); });
 }
 
 void TfrmCadClientes::chkCidadeClick(bool checked)
@@ -231,9 +237,9 @@ void TfrmCadClientes::refreshCreditAnalysis()
             showCreditSummary({}, {});
             return;
         }
-        qryAbertas->setQuery(openReceivablesStatement(), {key});
-        qryQuitadas->setQuery(paidReceivablesStatement(), {key});
-        showCreditSummary(clientCreditSummary(qryEu, key),
+        m_store.showOpenReceivables(*qryAbertas, key);
+        m_store.showPaidReceivables(*qryQuitadas, key);
+        showCreditSummary(m_store.creditSummary(key),
                           tbl->value(QStringLiteral("obs")).toString());
     });
 }

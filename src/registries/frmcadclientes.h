@@ -2,8 +2,10 @@
 
 #include "app/registryscreen.h"
 #include "registries/clientlogic.h"
+#include "stores/clientstore.h"
 
 #include <QHash>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -112,7 +114,9 @@ private:
     void buildCreditAnalysis();
     void buildListing();
     void fillPickers();
-    void showListing(const ClientListing &listing);
+    // Shows the search's listing, or every client when there is none, in the grid model of the
+    // listing's order.
+    void showListing(const std::optional<ClientSearchOptions> &search);
     // The receivables grids, the credit summary and the map button follow the current client.
     void refreshCreditAnalysis();
     void showCreditSummary(const ClientCreditSummary &summary, const QString &obs);
@@ -120,6 +124,7 @@ private:
     void askPersonType();
     void requireValidDates();
 
+    ClientStore m_store;
     QWidget *m_detailArea = nullptr;
     QHash<QString, QLineEdit *> m_fields;
     QList<QLineEdit *> m_dateFields;
