@@ -1,11 +1,10 @@
 #include "app/registryscreen.h"
 
 #include "app/griddelegate.h"
-#include "core/pagedquerymodel.h"
-#include "core/querygridmodel.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,10 +17,10 @@
 namespace kav {
 
 RegistryScreen::RegistryScreen(AppContext context, const QString &table,
-                               const QString &keyColumn, const Variant &variant, QWidget *parent)
+                               const QString &keyColumn, const EditingCycle &cycle, QWidget *parent)
     : TfrmModelo(context, parent)
     , tbl(new LiveTable(context.conexao, table, keyColumn, this))
-    , m_variant(variant)
+    , m_cycle(cycle)
     , m_binder(new FieldBinder(*tbl, this))
 {
     auto makeButton = [this](const QString &name, const QString &caption) {
@@ -36,7 +35,7 @@ RegistryScreen::RegistryScreen(AppContext context, const QString &table,
     btnSalvar = makeButton(QStringLiteral("btnSalvar"), QStringLiteral("&Salvar [F5]"));
     btnCancelar = makeButton(QStringLiteral("btnCancelar"), QStringLiteral("&Cancelar [F4]"));
     btnExcluir = makeButton(QStringLiteral("btnExcluir"), QStringLiteral("E&xcluir [F3]"));
-    btnSair = makeButton(QStringLiteral("btnSair"), variant.exitCaption);
+    btnSair = makeButton(QStringLiteral("btnSair"), cycle.exitCaption);
 
     auto *bar = new QHBoxLayout(Panel1());
     bar->setContentsMargins(4, 3, 4, 3);
@@ -53,6 +52,52 @@ RegistryScreen::RegistryScreen(AppContext context, const QString &table,
     connect(btnSair, &QPushButton::clicked, this, &RegistryScreen::btnSairClick);
 
     desabilitabotoes();
+}
+
+void RegistryScreen::buildPages(Pages pages, QWidget *detailArea)
+{
+    m_detailArea = detailArea ? detailArea : new QWidget;
+    m_detailArea->setObjectName(m_detailArea->objectName().isEmpty()
+                                    ? QStringLiteral("detailArea")
+                                    : m_detailArea->objectName());
+    m_listHeader = new QWidget;
+    m_listHeader->setObjectName(QStringLiteral("listHeader"));
+    DBGrid1 = new QTableView;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    connect(DBGrid1, &QTableView::doubleClicked, this, &RegistryScreen::openListRow);
+
+    auto *panel = new QVBoxLayout(Panel2());
+    panel->setContentsMargins(4, 4, 4, 4);
+    if (pages == Pages::None) {
+        auto *top = new QHBoxLayout;
+        top->addWidget(m_detailArea);
+        top->addStretch();
+        panel->addLayout(top);
+        panel->addWidget(m_listHeader);
+        panel->addWidget(DBGrid1, 1);
+        return;
+    }
+    pgcPrincipal = new QTabWidget(Panel2());
+    pgcPrincipal->setObjectName(QStringLiteral("pgcPrincipal"));
+    tabDetalhes = new QWidget;
+    tabDetalhes->setObjectName(QStringLiteral("tabDetalhes"));
+    tabListagem = new QWidget;
+    tabListagem->setObjectName(QStringLiteral("tabListagem"));
+    if (pages == Pages::DetailsThenList) {
+        pgcPrincipal->addTab(tabDetalhes, QStringLiteral("Detalhes"));
+        pgcPrincipal->addTab(tabListagem, QStringLiteral("Listagem"));
+    } else {
+        pgcPrincipal->addTab(tabListagem, QStringLiteral("Listagem"));
+        pgcPrincipal->addTab(tabDetalhes, QStringLiteral("Detalhes"));
+    }
+    panel->addWidget(pgcPrincipal);
+
+    auto *details = new QVBoxLayout(tabDetalhes);
+    details->addWidget(m_detailArea);
+    details->addStretch();
+    auto *list = new QVBoxLayout(tabListagem);
+    list->addWidget(m_listHeader);
+    list->addWidget(DBGrid1, 1);
 }
 
 QTabWidget *RegistryScreen::addDetailAndListPages(QWidget *&details, QWidget *&list)
@@ -73,6 +118,69 @@ void RegistryScreen::placeAtTop(QWidget *tab, QWidget *area)
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(area);
     layout->addStretch();
+}
+
+QWidget *RegistryScreen::addPage(const QString &caption)
+{
+    auto *page = new QWidget;
+    pgcPrincipal->addTab(page, caption);
+    return page;
+}
+
+void RegistryScreen::setListModel(GridModel *model, const QString &keyColumn,
+                                  bool followCurrentRow)
+{
+    m_listModel = model;
+    m_listKeyColumn = keyColumn.isEmpty() ? tbl->keyColumn() : keyColumn;
+    setUpGrid(DBGrid1, model);
+    if (followCurrentRow)
+        connect(tbl, &LiveTable::currentChanged, this, &RegistryScreen::selectCurrentInGrid);
+}
+
+void RegistryScreen::selectCurrentInGrid()
+{
+    if (!m_listModel || m_syncingGrid)
+        return;
+    m_syncingGrid = true;
+    selectRowOfKey(DBGrid1, m_listModel, m_listKeyColumn, tbl->key());
+    m_syncingGrid = false;
+}
+
+void RegistryScreen::setDetailAreaEnabled(bool enabled)
+{
+    if (m_detailArea)
+        m_detailArea->setEnabled(enabled);
+}
+
+void RegistryScreen::showDetails()
+{
+    if (pgcPrincipal)
+        pgcPrincipal->setCurrentWidget(tabDetalhes);
+}
+
+void RegistryScreen::refreshList()
+{
+    if (!m_listModel)
+        return;
+    m_listModel->refresh();
+    selectCurrentInGrid();
+}
+
+void RegistryScreen::insertRow()
+{
+    tbl->insert();
+}
+
+void RegistryScreen::openListRow(const QModelIndex &index)
+{
+    if (!index.isValid() || !m_listModel || tbl->isEditing() || isEditingState())
+        return;
+    guard([&] {
+        if (!tbl->locate(m_listModel->value(index.row(), m_listKeyColumn)))
+            return;
+        showDetails();
+        rowOpened();
+    });
 }
 
 void RegistryScreen::openTable()
@@ -130,14 +238,20 @@ void RegistryScreen::run(Button button, const QList<Step> &steps)
                     desabilitabotoes();
                 break;
             case Step::Area: setDetailAreaEnabled(toEditing); break;
-            case Step::Insert: tbl->insert(); break;
+            case Step::Insert: insertRow(); break;
+            case Step::AfterInsert: afterInsert(); break;
+            case Step::BeforeEdit: beforeEdit(); break;
             case Step::Edit: tbl->edit(); break;
+            case Step::AfterEdit: afterEdit(); break;
+            case Step::CheckSave: checkSave(); break;
             case Step::Post:
                 if (tbl->isEditing())
                     beforePost();
                 tbl->post();
                 break;
             case Step::Cancel: tbl->cancel(); break;
+            case Step::AfterCancel: afterCancel(); break;
+            case Step::ConfirmDelete: confirmDelete(); break;
             case Step::Delete: tbl->remove(); break;
             case Step::List: refreshList(); break;
             case Step::ShowDetails: showDetails(); break;
@@ -151,11 +265,11 @@ void RegistryScreen::run(Button button, const QList<Step> &steps)
         syncToTable();
 }
 
-void RegistryScreen::btnNovoClick() { run(Button::Novo, m_variant.novo); }
-void RegistryScreen::btnAlterarClick() { run(Button::Editar, m_variant.editar); }
-void RegistryScreen::btnSalvarClick() { run(Button::Salvar, m_variant.salvar); }
-void RegistryScreen::btnCancelarClick() { run(Button::Cancelar, m_variant.cancelar); }
-void RegistryScreen::btnExcluirClick() { run(Button::Excluir, m_variant.excluir); }
+void RegistryScreen::btnNovoClick() { run(Button::Novo, m_cycle.novo); }
+void RegistryScreen::btnAlterarClick() { run(Button::Editar, m_cycle.editar); }
+void RegistryScreen::btnSalvarClick() { run(Button::Salvar, m_cycle.salvar); }
+void RegistryScreen::btnCancelarClick() { run(Button::Cancelar, m_cycle.cancelar); }
+void RegistryScreen::btnExcluirClick() { run(Button::Excluir, m_cycle.excluir); }
 
 void RegistryScreen::btnSairClick()
 {
@@ -164,10 +278,15 @@ void RegistryScreen::btnSairClick()
 
 bool RegistryScreen::FormKeyDown(QKeyEvent *event)
 {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && DBGrid1 && QApplication::focusWidget() == DBGrid1) {
+        openListRow(DBGrid1->currentIndex());
+        return true;
+    }
     bool used = false;
-    if (m_variant.keys != Keys::OwnOnly)
+    if (m_cycle.keys != Keys::OwnOnly)
         used = baseKeyDown(event);
-    if (m_variant.keys == Keys::BaseOnly || used)
+    if (m_cycle.keys == Keys::BaseOnly || used)
         return used;
     // A key acts only when its button is offered.
     auto press = [](QPushButton *button) {
@@ -205,12 +324,12 @@ void RegistryScreen::closeEvent(QCloseEvent *event)
     TfrmModelo::closeEvent(event);
 }
 
-void setUpGrid(QTableView *grid, QueryGridModel *model)
+void setUpGrid(QTableView *grid, GridModel *model)
 {
     setUpGrid(grid, model, model->columns());
 }
 
-void selectRowOfKey(QTableView *grid, const QueryGridModel *model, const QString &keyColumn,
+void selectRowOfKey(QTableView *grid, const GridModel *model, const QString &keyColumn,
                     const QVariant &key)
 {
     const int row = model->findRow(keyColumn, key);
@@ -218,11 +337,6 @@ void selectRowOfKey(QTableView *grid, const QueryGridModel *model, const QString
         grid->selectRow(row);
     else
         grid->clearSelection();
-}
-
-void setUpGrid(QTableView *grid, PagedQueryModel *model)
-{
-    setUpGrid(grid, model, model->columns());
 }
 
 void setUpGrid(QTableView *grid, QAbstractItemModel *model, const QList<GridColumn> &columns)

@@ -2,7 +2,7 @@
 
 #include "app/fieldbinder.h"
 #include "app/frmmodelo.h"
-#include "core/querygridmodel.h"
+#include "core/gridmodel.h"
 #include "core/livetable.h"
 
 #include <QList>
@@ -13,31 +13,45 @@ class QTableView;
 
 namespace kav {
 
-class PagedQueryModel;
-
-// The editing cycle shared by the registries: six toolbar buttons, browsing and editing, a
-// detail area open for typing only while editing, and the function keys. Each screen states
-// only its differences as data (the order of the steps of each button, which keys it runs).
+// The skeleton every registry-like screen is built on. It owns what each of them repeats:
+//  - the toolbar of six buttons with its two states (browsing, editing) and the function keys;
+//  - the editing cycle, stated per screen as the order of the steps of each button, with named
+//    hooks where a screen does something of its own;
+//  - the pages of the content panel ("Detalhes" and "Listagem", and any further page), the
+//    detail area that is open for typing only while editing, and the list grid over one grid
+//    model, whose rows open by one rule (double click or Enter) and which reselects the current
+//    row after the list is run again.
+// A screen states its fields (see FieldFactory), its store and its differences, nothing else.
 class RegistryScreen : public TfrmModelo
 {
     Q_OBJECT
 public:
     enum class Step {
-        State,        // the toolbar state that belongs to the button
-        Area,         // enable or disable the detail area to match
-        Insert,
+        State,          // the toolbar state that belongs to the button
+        Area,           // enable or disable the detail area to match
+        Insert,         // insertRow()
+        AfterInsert,    // afterInsert()
+        BeforeEdit,     // beforeEdit()
         Edit,
-        Post,
+        AfterEdit,      // afterEdit()
+        CheckSave,      // checkSave(), before anything of Salvar is done
+        Post,           // beforePost(), then the row is written
         Cancel,
+        AfterCancel,    // afterCancel()
+        ConfirmDelete,  // confirmDelete()
         Delete,
-        List,         // run the list again
-        ShowDetails,  // bring the details tab forward
-        Extra,        // the screen's own step (a question, a check)
+        List,           // refreshList()
+        ShowDetails,    // bring the details page forward
+        Extra,          // TRANSITION: removed once every screen uses the named hooks
     };
     enum class Keys { BaseOnly, BaseThenOwn, OwnOnly };
     enum class Button { Novo, Editar, Salvar, Cancelar, Excluir };
+    // How the content panel is laid out: the two pages in either order, or no pages at all
+    // (the detail area above the list).
+    enum class Pages { DetailsThenList, ListThenDetails, None };
 
-    struct Variant
+    // What each toolbar button does, step by step, and which keys the screen answers.
+    struct EditingCycle
     {
         QList<Step> novo;
         QList<Step> editar;
@@ -49,8 +63,10 @@ public:
         QString exitCaption = QStringLiteral("Fecha&r [ESC]");
     };
 
+    using Variant = EditingCycle;  // TRANSITION
+
     RegistryScreen(AppContext context, const QString &table, const QString &keyColumn,
-                   const Variant &variant, QWidget *parent = nullptr);
+                   const EditingCycle &cycle, QWidget *parent = nullptr);
 
     QPushButton *btnNovo = nullptr;
     QPushButton *btnAlterar = nullptr;
@@ -59,9 +75,17 @@ public:
     QPushButton *btnExcluir = nullptr;
     QPushButton *btnSair = nullptr;
 
+    // Built by buildPages(); null on a screen that lays out its panel itself.
+    QTabWidget *pgcPrincipal = nullptr;
+    QWidget *tabDetalhes = nullptr;
+    QWidget *tabListagem = nullptr;
+    QTableView *DBGrid1 = nullptr;
+
     LiveTable &table() { return *tbl; }
     FieldBinder &binder() { return *m_binder; }
     bool isEditingState() const;
+    // The fields of the current row; open for typing only while editing.
+    QWidget *detailArea() const { return m_detailArea; }
 
     bool FormKeyDown(QKeyEvent *event) override;
 
@@ -72,6 +96,9 @@ public slots:
     void btnCancelarClick();
     void btnExcluirClick();
     void btnSairClick();
+    // Opens the list's row in the detail area: the one rule for a double click and for Enter
+    // on the list. Nothing opens while a row is being typed, since moving would drop it.
+    void openListRow(const QModelIndex &index);
 
 protected:
     // Editing state of the toolbar (Salvar, Cancelar, Excluir offered).
@@ -79,18 +106,47 @@ protected:
     // Browsing state (Novo, Editar, Fechar offered).
     void desabilitabotoes();
 
-    // What each screen provides.
-    virtual void setDetailAreaEnabled(bool enabled) = 0;
-    virtual void showDetails() {}
-    virtual void refreshList() {}
-    virtual void extraStep(Button button) { Q_UNUSED(button); }
-    // Runs right before the row is posted: columns the screen fills itself.
-    virtual void beforePost() {}
+    // Builds the pages, the detail area (at the top of "Detalhes", or of the panel) and the
+    // list grid (filling "Listagem", or the panel under the detail area).
+    void buildPages(Pages pages = Pages::DetailsThenList, QWidget *detailArea = nullptr);
+    // One more page after those built; its contents are the screen's.
+    QWidget *addPage(const QString &caption);
+    // The strip above the list grid where a screen puts its search fields; it has no layout
+    // until the screen gives it one.
+    QWidget *listHeader() const { return m_listHeader; }
+    // The list grid shows this model; its rows are found by keyColumn (the table's key when
+    // empty). With followCurrentRow, the grid also selects the current row whenever it moves.
+    void setListModel(GridModel *model, const QString &keyColumn = {},
+                      bool followCurrentRow = false);
+    GridModel *listModel() const { return m_listModel; }
+    // Selects the list row of the current row, or none when the list does not show it.
+    void selectCurrentInGrid();
+    // True while selectCurrentInGrid() moves the grid: the grid moving is then no user's choice.
+    bool selectingCurrentRow() const { return m_syncingGrid; }
 
-    // The page control most registries fill their content panel with: "Detalhes", then
-    // "Listagem".
+    // Hooks: each runs where its step stands in the editing cycle. The defaults do what most
+    // registries need.
+    virtual void setDetailAreaEnabled(bool enabled);
+    virtual void showDetails();
+    // Runs the list again and selects the current row in it.
+    virtual void refreshList();
+    virtual void insertRow();
+    virtual void afterInsert() {}
+    virtual void beforeEdit() {}
+    virtual void afterEdit() {}
+    virtual void checkSave() {}
+    // Runs right before the row is posted: columns the screen fills itself, checks of typed
+    // values.
+    virtual void beforePost() {}
+    virtual void afterCancel() {}
+    // Stops the deletion quietly (abortSilently) when the user says no.
+    virtual void confirmDelete() {}
+    // After openListRow() has moved to the row.
+    virtual void rowOpened() {}
+
+    // TRANSITION: removed once every screen is on the skeleton.
+    virtual void extraStep(Button button) { Q_UNUSED(button); }
     QTabWidget *addDetailAndListPages(QWidget *&details, QWidget *&list);
-    // Puts the detail area at the top of its tab.
     static void placeAtTop(QWidget *tab, QWidget *area);
 
     // Opens the live table and shows its first row; call at the end of the screen's set-up.
@@ -103,16 +159,20 @@ private:
     void run(Button button, const QList<Step> &steps);
     void syncToTable();
 
-    Variant m_variant;
+    EditingCycle m_cycle;
     FieldBinder *m_binder;
+    QWidget *m_detailArea = nullptr;
+    QWidget *m_listHeader = nullptr;
+    GridModel *m_listModel = nullptr;
+    QString m_listKeyColumn;
+    bool m_syncingGrid = false;
 };
 
 // A grid as the registries use it: whole rows selected, one at a time, read only.
 void setUpGrid(QTableView *grid, QAbstractItemModel *model, const QList<GridColumn> &columns);
-void setUpGrid(QTableView *grid, QueryGridModel *model);
+void setUpGrid(QTableView *grid, GridModel *model);
 // Selects the grid row whose key column holds the key, or nothing when no row does.
-void selectRowOfKey(QTableView *grid, const QueryGridModel *model, const QString &keyColumn,
+void selectRowOfKey(QTableView *grid, const GridModel *model, const QString &keyColumn,
                     const QVariant &key);
-void setUpGrid(QTableView *grid, PagedQueryModel *model);
 
 } // namespace kav

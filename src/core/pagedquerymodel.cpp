@@ -10,7 +10,7 @@ namespace kav {
 
 PagedQueryModel::PagedQueryModel(TConexao &conexao, const QList<GridColumn> &columns,
                                  const QStringList &orderColumns, QObject *parent)
-    : QAbstractTableModel(parent)
+    : GridModel(parent)
     , m_conexao(conexao)
     , m_columns(columns)
     , m_order(orderColumns)
@@ -117,6 +117,24 @@ const PagedQueryModel::Page *PagedQueryModel::page(int number) const
 QVariant PagedQueryModel::value(int row, const QString &column) const
 {
     return valueAt(row, m_indexOf.value(column.toLower(), -1));
+}
+
+int PagedQueryModel::findRow(const QString &column, const QVariant &value) const
+{
+    const int selected = m_indexOf.value(column.toLower(), -1);
+    if (selected < 0)
+        return -1;
+    int found = -1;
+    const QString wanted = value.toString();
+    for (int number : m_pages.keys()) {
+        const Page *p = m_pages.object(number);
+        for (size_t i = 0; i < p->size(); ++i) {
+            const int row = number * pageSize + int(i);
+            if ((found < 0 || row < found) && (*p)[i].value(selected).toString() == wanted)
+                found = row;
+        }
+    }
+    return found;
 }
 
 QVariant PagedQueryModel::valueAt(int row, int selected) const

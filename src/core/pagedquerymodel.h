@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/querygridmodel.h"
+#include "core/gridmodel.h"
 
-#include <QAbstractTableModel>
 #include <QCache>
 #include <QHash>
 #include <QSqlRecord>
@@ -17,7 +16,7 @@ class TConexao;
 // A read-only grid over a result of any size. It counts the rows, then reads only the pages the
 // view shows, by offset from whichever end of the order is nearer, and keeps a bounded cache:
 // memory does not grow with the table, and jumping to the last row reads only the last page.
-class PagedQueryModel : public QAbstractTableModel
+class PagedQueryModel : public GridModel
 {
     Q_OBJECT
 public:
@@ -28,8 +27,8 @@ public:
     // `fromWhere` is the statement after the column list ("from cadprod where ... like ?"), with
     // its values bound. Counts the rows; reads nothing else until asked. Throws DbError.
     void setQuery(const QString &fromWhere, const QVariantList &values = {});
-    void refresh();
-    void clear();
+    void refresh() override;
+    void clear() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -37,8 +36,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // The column's value in a row; reads the row's page when needed. Throws DbError.
-    QVariant value(int row, const QString &column) const;
-    const QList<GridColumn> &columns() const { return m_columns; }
+    QVariant value(int row, const QString &column) const override;
+    // Looks only in the pages already read: finding a row elsewhere would read the whole result.
+    int findRow(const QString &column, const QVariant &value) const override;
+    const QList<GridColumn> &columns() const override { return m_columns; }
     // The statements as sent, for measuring them apart from the grid.
     QString countStatement() const { return QStringLiteral("select count(*) ") + m_fromWhere; }
     QString pageStatement(int first, int count) const;

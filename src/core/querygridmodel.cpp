@@ -6,7 +6,7 @@
 namespace kav {
 
 QueryGridModel::QueryGridModel(TConexao &conexao, const QList<GridColumn> &columns, QObject *parent)
-    : QAbstractTableModel(parent)
+    : GridModel(parent)
     , m_conexao(conexao)
     , m_columns(columns)
 {

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "app/registryscreen.h"
+#include "stores/adminstore.h"
 
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QTabWidget;
-class QTableView;
 
 namespace kav {
 
@@ -20,9 +19,6 @@ class TfrmCadBancos : public RegistryScreen
 public:
     explicit TfrmCadBancos(AppContext context, QWidget *parent = nullptr);
 
-    QTabWidget *pgcPrincipal;
-    QWidget *tabDetalhes;
-    QWidget *tabListagem;
     QLabel *lblCodigo;
     QLineEdit *edtBanco;
     QLineEdit *edtAgencia;
@@ -31,21 +27,12 @@ public:
     QButtonGroup *rgTipo;
     QRadioButton *rbCaixa;
     QRadioButton *rbBanco;
-    QTableView *DBGrid1;
     QueryGridModel *qryBancos;
 
-    static Variant variant();
-
-public slots:
-    void DBGrid1DblClick(const QModelIndex &index);
-
-protected:
-    void setDetailAreaEnabled(bool enabled) override;
-    void showDetails() override;
-    void refreshList() override;
+    static EditingCycle editingCycle();
 
 private:
-    QWidget *m_detailArea;
+    AdminStore m_store;
 };
 
 } // namespace kav

@@ -1,6 +1,6 @@
 #include "registries/frmcadusuario.h"
 
-#include "app/casevalidator.h"
+#include "app/fieldfactory.h"
 #include "core/querygridmodel.h"
 #include "core/dialogs.h"
 #include "core/passwords.h"
@@ -20,147 +20,35 @@
 
 namespace kav {
 
-RegistryScreen::Variant TfrmCadUsuario::variant()
+RegistryScreen::EditingCycle TfrmCadUsuario::editingCycle()
 {
-    Variant v;
-    v.novo = {Step::State, Step::Area, Step::Insert, Step::ShowDetails};
-    v.editar = {Step::State, Step::Area, Step::Edit, Step::ShowDetails};
-    v.salvar = {Step::Post, Step::State, Step::Area, Step::List};
-    v.cancelar = {Step::Cancel, Step::State, Step::Area};
-    v.excluir = {Step::Delete, Step::State, Step::Area, Step::List};
-    v.keys = Keys::BaseOnly;
-    return v;
+    EditingCycle c;
+    c.novo = {Step::State, Step::Area, Step::Insert, Step::ShowDetails};
+    c.editar = {Step::State, Step::Area, Step::Edit, Step::ShowDetails};
+    c.salvar = {Step::Post, Step::State, Step::Area, Step::List};
+    c.cancelar = {Step::Cancel, Step::State, Step::Area};
+    c.excluir = {Step::Delete, Step::State, Step::Area, Step::List};
+    c.keys = Keys::BaseOnly;
+    return c;
 }
 
 TfrmCadUsuario::TfrmCadUsuario(AppContext context, QWidget *parent)
-    : RegistryScreen(context, QStringLiteral("cadusuario"), QStringLiteral("codusur"), variant(),
-                     parent)
+    : RegistryScreen(context, QStringLiteral("cadusuario"), QStringLiteral("codusur"),
+                     editingCycle(), parent)
+    , m_store(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmCadUsuario"));
     setWindowTitle(QStringLiteral("Cadastro de Usuários"));
+    buildPages();
+    buildFields();
+    buildList();
 
-    pgcPrincipal = addDetailAndListPages(tabDetalhes, tabListagem);
-
-    m_detailArea = new QWidget(tabDetalhes);
-    placeAtTop(tabDetalhes, m_detailArea);
-
-    auto upper = [](QLineEdit *edit) {
-        edit->setValidator(new CaseValidator(CaseValidator::Case::Upper, edit));
-    };
-    lblCodigo = new QLabel(m_detailArea);
-    edtLogin = new QLineEdit(m_detailArea);
-    edtLogin->setObjectName(QStringLiteral("edtLogin"));
-    edtLogin->setFixedWidth(300);
-    edtLogin->setMaxLength(15);
-    edtLogin->setToolTip(QStringLiteral(
-        "Aqui deve-se colocar o login do usuário, é interessante colocar somente um nome."));
-    upper(edtLogin);
-    // The stored password is never shown: a new one typed here replaces it on Salvar, an
-    // empty field keeps it.
-    edtSenha = new QLineEdit(m_detailArea);
-    edtSenha->setObjectName(QStringLiteral("edtSenha"));
-    edtSenha->setFixedWidth(120);
-    edtSenha->setMaxLength(7);
-    edtSenha->setEchoMode(QLineEdit::Password);
-    edtSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 9679;"));
-    edtSenha->setPlaceholderText(QStringLiteral("(mantida)"));
-    upper(edtSenha);
-    edtPerfil = new QLineEdit(m_detailArea);
-    edtPerfil->setObjectName(QStringLiteral("edtPerfil"));
-    edtPerfil->setFixedWidth(60);
-    edtPerfil->setMaxLength(50);
-    edtPerfil->setToolTip(QStringLiteral("Aqui seleciona-se um perfil de usuário para o caso do "
-                                         "sistema ter limite de acesso por usuário."));
-    upper(edtPerfil);
-    cbxDescricaoPerfil = new QComboBox(m_detailArea);
-    cbxDescricaoPerfil->setObjectName(QStringLiteral("cbxDescricaoPerfil"));
-    cbxDescricaoPerfil->setMinimumWidth(220);
-    cbxDescricaoPerfil->setFocusPolicy(Qt::NoFocus);
-    edtDepto = new QLineEdit(m_detailArea);
-    edtDepto->setObjectName(QStringLiteral("edtDepto"));
-    edtDepto->setFixedWidth(300);
-    edtDepto->setMaxLength(50);
-    edtDepto->setToolTip(QStringLiteral("Informa-se o departamento do usuário."));
-    upper(edtDepto);
-    cbxFuncionario = new QComboBox(m_detailArea);
-    cbxFuncionario->setObjectName(QStringLiteral("cbxFuncionario"));
-    cbxFuncionario->setFixedWidth(300);
-
-    auto *caixa = new QGroupBox(QStringLiteral("Caixa Movimentação"), m_detailArea);
-    caixa->setMaximumWidth(420);
-    caixa->setToolTip(QStringLiteral(
-        "Este registro serve para indicar ao sistema em qual caixa irá ser gravadas as "
-        "movimentações financeiras executadas pro esse usuário."));
-    edtCodCaixa = new QLineEdit(caixa);
-    edtCodCaixa->setObjectName(QStringLiteral("edtCodCaixa"));
-    edtCodCaixa->setFixedWidth(60);
-    edtCodCaixa->setValidator(new QIntValidator(0, 999999999, edtCodCaixa));
-    lblCaixa = new QLabel(caixa);
-    lblCaixa->setObjectName(QStringLiteral("lblCaixa"));
-    lblCaixa->setMinimumWidth(250);
-    auto *caixaLayout = new QHBoxLayout(caixa);
-    caixaLayout->addWidget(edtCodCaixa);
-    caixaLayout->addWidget(lblCaixa, 1);
-
-    auto *perfilRow = new QHBoxLayout;
-    perfilRow->addWidget(edtPerfil);
-    perfilRow->addWidget(new QLabel(QStringLiteral("Descrição do Perfil"), m_detailArea));
-    perfilRow->addWidget(cbxDescricaoPerfil);
-    perfilRow->addStretch();
-
-    auto *form = new QFormLayout(m_detailArea);
-    form->addRow(QStringLiteral("Código:"), lblCodigo);
-    form->addRow(QStringLiteral("Login:"), edtLogin);
-    form->addRow(QStringLiteral("Senha:"), edtSenha);
-    form->addRow(QStringLiteral("Perfil:"), perfilRow);
-    form->addRow(QStringLiteral("Departamento:"), edtDepto);
-    form->addRow(QStringLiteral("Funcionário:"), cbxFuncionario);
-    form->addRow(caixa);
-
-    // List: the users themselves, so the row chosen is the row shown in the details.
-    auto *prompt = new QLabel(QStringLiteral("Digite o nome do Usuário desejado:"), tabListagem);
-    edtBusca = new QLineEdit(tabListagem);
-    edtBusca->setObjectName(QStringLiteral("edtBusca"));
-    edtBusca->setFixedWidth(550);
-    upper(edtBusca);
-    qryUsuarios = new QueryGridModel(context.conexao,
-                                     {{"codusur", "Código:", 60, GridColumn::Format::Integer},
-                                      {"login", "Login:", 200},
-                                      {"perfil", "Perfil:", 30},
-                                      {"status", "Ativo:", 50},
-                                      {"depto", "Departamento:", 230}},
-                                     this);
-    DBGrid1 = new QTableView(tabListagem);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    setUpGrid(DBGrid1, qryUsuarios);
-    DBGrid1->installEventFilter(this);
-    auto *listLayout = new QVBoxLayout(tabListagem);
-    listLayout->addWidget(prompt);
-    listLayout->addWidget(edtBusca);
-    listLayout->addWidget(DBGrid1, 1);
-
-    setTabOrder(edtLogin, edtSenha);
-    setTabOrder(edtSenha, edtPerfil);
-    setTabOrder(edtPerfil, edtDepto);
-    setTabOrder(edtDepto, cbxFuncionario);
-    setTabOrder(cbxFuncionario, edtCodCaixa);
-
-    binder().bind(lblCodigo, QStringLiteral("codusur"));
-    binder().bind(edtLogin, QStringLiteral("login"));
-    binder().bind(edtPerfil, QStringLiteral("perfil"));
-    binder().bind(edtDepto, QStringLiteral("depto"));
-    binder().bind(cbxFuncionario, QStringLiteral("codfunc"));
-    binder().bind(edtCodCaixa, QStringLiteral("codcaixa"), FieldBinder::Kind::Integer);
-
-    connect(edtBusca, &QLineEdit::textChanged, this, &TfrmCadUsuario::edtBuscaChange);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmCadUsuario::DBGrid1DblClick);
     connect(edtPerfil, &QLineEdit::editingFinished, this, &TfrmCadUsuario::showProfileName);
     connect(edtCodCaixa, &QLineEdit::editingFinished, this, &TfrmCadUsuario::showCashBoxName);
     connect(tbl, &LiveTable::currentChanged, this, [this] {
         edtSenha->clear();
         showProfileName();
         showCashBoxName();
-        selectCurrentInGrid();
     });
 
     guard([this] {
@@ -168,8 +56,7 @@ TfrmCadUsuario::TfrmCadUsuario(AppContext context, QWidget *parent)
         for (const auto &row : qryEu.rows(QStringLiteral(
                  "select codfunc, nome from cadfunc order by nome")))
             cbxFuncionario->addItem(row.value(1).toString(), row.value(0));
-        qryUsuarios->setQuery(QStringLiteral(
-            "select codusur, login, perfil, status, depto from cadusuario order by login"));
+        m_store.showUsers(*qryUsuarios);
     });
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &index) { gridRowChosen(index); });
@@ -177,20 +64,98 @@ TfrmCadUsuario::TfrmCadUsuario(AppContext context, QWidget *parent)
     pgcPrincipal->setCurrentWidget(tabDetalhes);
 }
 
-void TfrmCadUsuario::setDetailAreaEnabled(bool enabled)
+void TfrmCadUsuario::buildFields()
 {
-    m_detailArea->setEnabled(enabled);
+    const auto upper = CaseValidator::Case::Upper;
+    FieldFactory fields(detailArea(), &binder());
+    lblCodigo = fields.shown({.name = "lblCodigo", .caption = "Código:", .column = "codusur"});
+    edtLogin = fields.edit(
+        {.name = "edtLogin", .caption = "Login:", .column = "login", .width = 300,
+         .maxLength = 15, .letterCase = upper,
+         .toolTip = "Aqui deve-se colocar o login do usuário, é interessante colocar somente um "
+                    "nome."});
+    // The stored password is never shown: a new one typed here replaces it on Salvar, an
+    // empty field keeps it.
+    edtSenha = fields.edit({.name = "edtSenha", .caption = "Senha:", .width = 120,
+                            .maxLength = 7, .letterCase = upper});
+    edtSenha->setEchoMode(QLineEdit::Password);
+    edtSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 9679;"));
+    edtSenha->setPlaceholderText(QStringLiteral("(mantida)"));
+    edtPerfil = fields.edit(
+        {.name = "edtPerfil", .caption = "Perfil:", .column = "perfil", .width = 60,
+         .maxLength = 50, .letterCase = upper,
+         .toolTip = "Aqui seleciona-se um perfil de usuário para o caso do sistema ter limite de "
+                    "acesso por usuário."});
+    cbxDescricaoPerfil = fields.combo({.name = "cbxDescricaoPerfil",
+                                       .caption = "Descrição do Perfil"});
+    cbxDescricaoPerfil->setMinimumWidth(220);
+    cbxDescricaoPerfil->setFocusPolicy(Qt::NoFocus);
+    edtDepto = fields.edit({.name = "edtDepto", .caption = "Departamento:", .column = "depto",
+                            .width = 300, .maxLength = 50, .letterCase = upper,
+                            .toolTip = "Informa-se o departamento do usuário."});
+    cbxFuncionario = fields.combo({.name = "cbxFuncionario", .caption = "Funcionário:",
+                                   .column = "codfunc", .width = 300});
+
+    auto *caixa = new QGroupBox(QStringLiteral("Caixa Movimentação"), detailArea());
+    caixa->setMaximumWidth(420);
+    caixa->setToolTip(QStringLiteral(
+        "Este registro serve para indicar ao sistema em qual caixa irá ser gravadas as "
+        "movimentações financeiras executadas pro esse usuário."));
+    FieldFactory caixaFields(caixa, &binder());
+    edtCodCaixa = caixaFields.edit({.name = "edtCodCaixa", .column = "codcaixa", .width = 60},
+                                   FieldBinder::Kind::Integer);
+    // The box's title is the field's caption.
+    edtCodCaixa->setAccessibleName(caixa->title());
+    edtCodCaixa->setValidator(new QIntValidator(0, 999999999, edtCodCaixa));
+    lblCaixa = caixaFields.shown({.name = "lblCaixa", .width = 250});
+    auto *caixaLayout = new QHBoxLayout(caixa);
+    caixaLayout->addWidget(edtCodCaixa);
+    caixaLayout->addWidget(lblCaixa, 1);
+
+    auto *perfilRow = new QHBoxLayout;
+    perfilRow->addWidget(edtPerfil);
+    perfilRow->addWidget(fields.labelOf(cbxDescricaoPerfil));
+    perfilRow->addWidget(cbxDescricaoPerfil);
+    perfilRow->addStretch();
+
+    QFormLayout *form = fields.form({lblCodigo, edtLogin, edtSenha}, detailArea());
+    form->addRow(fields.labelOf(edtPerfil), perfilRow);
+    form->addRow(fields.labelOf(edtDepto), edtDepto);
+    form->addRow(fields.labelOf(cbxFuncionario), cbxFuncionario);
+    form->addRow(caixa);
+
+    setTabOrder(edtLogin, edtSenha);
+    setTabOrder(edtSenha, edtPerfil);
+    setTabOrder(edtPerfil, edtDepto);
+    setTabOrder(edtDepto, cbxFuncionario);
+    setTabOrder(cbxFuncionario, edtCodCaixa);
 }
 
-void TfrmCadUsuario::showDetails()
+void TfrmCadUsuario::buildList()
 {
-    pgcPrincipal->setCurrentWidget(tabDetalhes);
-}
+    // The users themselves, so the row chosen is the row shown in the details.
+    auto *prompt = new QLabel(QStringLiteral("Digite o nome do Usuário desejado:"), listHeader());
+    edtBusca = new QLineEdit(listHeader());
+    edtBusca->setObjectName(QStringLiteral("edtBusca"));
+    edtBusca->setAccessibleName(QStringLiteral("Digite o nome do Usuário desejado"));
+    edtBusca->setFixedWidth(550);
+    edtBusca->setValidator(new CaseValidator(CaseValidator::Case::Upper, edtBusca));
+    prompt->setBuddy(edtBusca);
+    auto *header = new QVBoxLayout(listHeader());
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addWidget(prompt);
+    header->addWidget(edtBusca);
 
-void TfrmCadUsuario::refreshList()
-{
-    qryUsuarios->refresh();
-    selectCurrentInGrid();
+    qryUsuarios = new QueryGridModel(m_context.conexao,
+                                     {{"codusur", "Código:", 60, GridColumn::Format::Integer},
+                                      {"login", "Login:", 200},
+                                      {"perfil", "Perfil:", 30},
+                                      {"status", "Ativo:", 50},
+                                      {"depto", "Departamento:", 230}},
+                                     this);
+    setListModel(qryUsuarios, {}, true);
+    DBGrid1->installEventFilter(this);
+    connect(edtBusca, &QLineEdit::textChanged, this, &TfrmCadUsuario::edtBuscaChange);
 }
 
 void TfrmCadUsuario::beforePost()
@@ -206,8 +171,7 @@ void TfrmCadUsuario::showProfileName()
     if (code.isEmpty())
         return;
     guard([&] {
-        const QVariant name = qryEu.scalar(
-            QStringLiteral("select perfil from cadperfil where cast(codperfil as char) = ?"), {code});
+        const QVariant name = m_store.profileName(code);
         if (!name.isNull())
             cbxDescricaoPerfil->addItem(name.toString());
     });
@@ -220,8 +184,7 @@ void TfrmCadUsuario::showCashBoxName()
     if (code.isEmpty())
         return;
     guard([&] {
-        const QVariant name =
-            qryEu.scalar(QStringLiteral("select banco from cadbanco where codbanco = ?"), {code});
+        const QVariant name = m_store.bankName(code);
         lblCaixa->setText(name.isNull() ? QStringLiteral("(caixa não cadastrado)") : name.toString());
     });
 }
@@ -240,29 +203,14 @@ void TfrmCadUsuario::edtBuscaChange(const QString &text)
     });
 }
 
-void TfrmCadUsuario::selectCurrentInGrid()
-{
-    m_syncingGrid = true;
-    selectRowOfKey(DBGrid1, qryUsuarios, QStringLiteral("codusur"), tbl->key());
-    m_syncingGrid = false;
-}
-
 void TfrmCadUsuario::gridRowChosen(const QModelIndex &index)
 {
-    if (m_syncingGrid || !index.isValid() || tbl->isEditing())
+    if (selectingCurrentRow() || !index.isValid() || tbl->isEditing())
         return;
     const QVariant key = qryUsuarios->value(index.row(), QStringLiteral("codusur"));
     if (key.toString() == tbl->key().toString())
         return;
     guard([&] { tbl->locate(key); });
-}
-
-void TfrmCadUsuario::DBGrid1DblClick(const QModelIndex &index)
-{
-    if (!index.isValid())
-        return;
-    gridRowChosen(index);
-    showDetails();
 }
 
 void TfrmCadUsuario::deleteFromGrid()

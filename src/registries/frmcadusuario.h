@@ -1,12 +1,11 @@
 #pragma once
 
 #include "app/registryscreen.h"
+#include "stores/adminstore.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTabWidget;
-class QTableView;
 
 namespace kav {
 
@@ -20,9 +19,6 @@ class TfrmCadUsuario : public RegistryScreen
 public:
     explicit TfrmCadUsuario(AppContext context, QWidget *parent = nullptr);
 
-    QTabWidget *pgcPrincipal;
-    QWidget *tabDetalhes;
-    QWidget *tabListagem;
     QLabel *lblCodigo;
     QLineEdit *edtLogin;
     QLineEdit *edtSenha;
@@ -33,31 +29,26 @@ public:
     QLineEdit *edtCodCaixa;
     QLabel *lblCaixa;
     QLineEdit *edtBusca;
-    QTableView *DBGrid1;
     QueryGridModel *qryUsuarios;
 
-    static Variant variant();
+    static EditingCycle editingCycle();
 
 public slots:
     void edtBuscaChange(const QString &text);
-    void DBGrid1DblClick(const QModelIndex &index);
 
 protected:
-    void setDetailAreaEnabled(bool enabled) override;
-    void showDetails() override;
-    void refreshList() override;
     void beforePost() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildFields();
+    void buildList();
     void showProfileName();
     void showCashBoxName();
-    void selectCurrentInGrid();
     void gridRowChosen(const QModelIndex &index);
     void deleteFromGrid();
 
-    QWidget *m_detailArea;
-    bool m_syncingGrid = false;
+    AdminStore m_store;
 };
 
 } // namespace kav
