@@ -9,9 +9,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 class QTabWidget;
-class QTableView;
 
 namespace kav {
 
@@ -26,9 +24,6 @@ class TfrmCadProdutos : public RegistryScreen
 public:
     explicit TfrmCadProdutos(AppContext context, QWidget *parent = nullptr);
 
-    QTabWidget *pgcPrincipal;
-    QWidget *tabDetalhes;
-    QWidget *tabListagem;
     // Details.
     QLabel *lblCodigo;
     QLineEdit *edtDescricao;
@@ -52,10 +47,9 @@ public:
     QCheckBox *chkNaoMostrarExcluidos;
     QCheckBox *chkSemDescricao;
     QCheckBox *chkNaoMostrarVendidos;
-    QTableView *DBGrid1;
     PagedQueryModel *qryLista;
 
-    static Variant variant();
+    static EditingCycle editingCycle();
 
     // The search options as the list tab shows them.
     ProductSearch searchOptions() const;
@@ -64,17 +58,13 @@ public:
 
 public slots:
     void edtBuscaChange();
-    void DBGrid1DblClick(const QModelIndex &index);
     void edtDescricaoExit();
     void edtPunitExit();
     void edtPsugestaoExit();
     void edtPercomisExit();
 
 protected:
-    void setDetailAreaEnabled(bool enabled) override;
-    void showDetails() override;
-    void refreshList() override;
-    void extraStep(Button button) override;
+    void afterInsert() override;
     void beforePost() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -90,7 +80,6 @@ private:
     bool exitApplies() const;
 
     ProductStore m_store;
-    QWidget *m_detailArea;
 };
 
 } // namespace kav
