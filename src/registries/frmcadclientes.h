@@ -35,16 +35,13 @@ class TfrmCadClientes : public RegistryScreen
 public:
     explicit TfrmCadClientes(AppContext context, QWidget *parent = nullptr);
 
-    static Variant variant();
+    static EditingCycle editingCycle();
 
     // The bound edit of a column of cadcliente (nullptr for a column the screen does not show).
     QLineEdit *field(const QString &column) const { return m_fields.value(column.toLower()); }
 
-    QTabWidget *pgcPrincipal = nullptr;
-    QWidget *tabDetalhes = nullptr;
     QWidget *tabDadosPessoais = nullptr;
     QWidget *tabAnaliseCredito = nullptr;
-    QWidget *tabListagem = nullptr;
     QTabWidget *pgcComplementares = nullptr;
     QTabWidget *pgcAnalise = nullptr;
 
@@ -84,7 +81,6 @@ public:
     QCheckBox *chkVendedor = nullptr;
     QComboBox *cbxVendedor = nullptr;
     QLabel *lblVendedor = nullptr;
-    QTableView *DBGrid1 = nullptr;
     // The model the grid shows now. A search in another order shows another model (the paged
     // model's order is fixed), so read this member again after a search.
     PagedQueryModel *qryLista = nullptr;
@@ -97,15 +93,12 @@ public:
 
 public slots:
     void edtBuscaChange(const QString &text);
-    void DBGrid1DblClick(const QModelIndex &index);
     void chkCidadeClick(bool checked);
     void chkVendedorClick(bool checked);
     void btnTracarMapaClick();
 
 protected:
-    void setDetailAreaEnabled(bool enabled) override;
-    void showDetails() override;
-    void extraStep(Button button) override;
+    void afterInsert() override;
     void beforePost() override;
 
 private:
@@ -125,7 +118,6 @@ private:
     void requireValidDates();
 
     ClientStore m_store;
-    QWidget *m_detailArea = nullptr;
     QHash<QString, QLineEdit *> m_fields;
     QList<QLineEdit *> m_dateFields;
     QHash<QString, PagedQueryModel *> m_listModels;
