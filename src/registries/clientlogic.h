@@ -1,12 +1,8 @@
 #pragma once
 
 #include <QDate>
-#include <QList>
 #include <QString>
 #include <QUrl>
-#include <QStringList>
-#include <QVariant>
-#include <QVariantList>
 #include <optional>
 
 namespace kav {
@@ -23,44 +19,6 @@ struct ClientSearchOptions
     std::optional<qint64> seller;  // "Filtrar por Vendedor" ticked: the seller's codfunc
 };
 
-// A listing statement in the two pieces a paged grid needs: "from ... where ..." with its bound
-// values, and the columns of a total order (the key last).
-struct ClientListing
-{
-    QString fromWhere;
-    QVariantList values;
-    QStringList order;
-
-    // The whole statement over the given column list ("*" for every column).
-    QString statement(const QString &columns = QStringLiteral("*")) const;
-};
-
-// Every client, in the table's order: the listing as the screen opens.
-ClientListing allClientsListing();
-
-// The clients whose searched column begins with the typed text, narrowed by city and seller.
-// The phone search looks in tel1 and tel2, and the city and seller narrow both.
-ClientListing clientSearch(const ClientSearchOptions &options);
-
-// The column the listing is ordered by for a filter.
-QString clientOrderColumn(ClientFilter filter);
-
-// The cities the listing can be filtered by, in order (a client without a city gives a null).
-QString clientCitiesStatement();
-
-// Commissioned employees with a name or nickname of two characters or more: codfunc, nome2.
-QString clientSellersStatement();
-
-// The open receivables of one client (bind its codcli): numped, moeda, dtfaturamento,
-// dtvencimento, dias (days overdue), vlliq; by due date.
-QString openReceivablesStatement();
-
-// The paid receivables of one client (bind its codcli): numped, moeda, dtvencimento,
-// dtquitacao, dias (days paid after the due date), vlliq; by due date.
-QString paidReceivablesStatement();
-
-class Sql;
-
 // The credit standing of one client, from all its receivables.
 struct ClientCreditSummary
 {
@@ -73,9 +31,6 @@ struct ClientCreditSummary
     std::optional<double> lastServiceValue;
     double totalServices = 0;    // every receivable, open or paid
 };
-
-// Reads the summary of the client in one statement. Throws DbError.
-ClientCreditSummary clientCreditSummary(const Sql &sql, const QVariant &codcli);
 
 // "N dias" for the longest delay ("1 dia"), empty when nothing is overdue.
 QString formatDaysOverdue(int days);

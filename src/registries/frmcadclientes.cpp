@@ -8,6 +8,7 @@
 #include "core/programlauncher.h"
 #include "core/signedinuser.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,44 +17,36 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace kav {
 
-RegistryScreen::Variant TfrmCadClientes::variant()
+RegistryScreen::EditingCycle TfrmCadClientes::editingCycle()
 {
-    Variant v;
-    v.novo = {Step::State, Step::Area, Step::Insert, Step::ShowDetails, Step::Extra};
-    v.editar = {Step::State, Step::Area, Step::Edit, Step::ShowDetails};
-    v.salvar = {Step::State, Step::Post, Step::Area};
-    v.cancelar = {Step::State, Step::Area, Step::Cancel};
-    v.excluir = {Step::Area, Step::State, Step::Delete};
-    v.keys = Keys::OwnOnly;
-    return v;
+    EditingCycle c;
+    c.novo = {Step::State, Step::Area, Step::Insert, Step::ShowDetails, Step::AfterInsert};
+    c.editar = {Step::State, Step::Area, Step::Edit, Step::ShowDetails};
+    c.salvar = {Step::State, Step::Post, Step::Area};
+    c.cancelar = {Step::State, Step::Area, Step::Cancel};
+    c.excluir = {Step::Area, Step::State, Step::Delete};
+    c.keys = Keys::OwnOnly;
+    return c;
 }
 
 TfrmCadClientes::TfrmCadClientes(AppContext context, QWidget *parent)
-    : RegistryScreen(context, QStringLiteral("cadcliente"), QStringLiteral("codcli"), variant(),
-                     parent)
+    : RegistryScreen(context, QStringLiteral("cadcliente"), QStringLiteral("codcli"),
+                     editingCycle(), parent)
+    , m_store(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmCadClientes"));
     setWindowTitle(QStringLiteral("Cadastro de Clientes"));
-
-    pgcPrincipal = new QTabWidget(Panel2());
-    pgcPrincipal->setObjectName(QStringLiteral("pgcPrincipal"));
-    tabDetalhes = new QWidget;
-    tabDadosPessoais = new QWidget;
-    tabAnaliseCredito = new QWidget;
-    tabListagem = new QWidget;
-    pgcPrincipal->addTab(tabDetalhes, QStringLiteral("Detalhes"));
-    pgcPrincipal->addTab(tabDadosPessoais, QStringLiteral("Dados Pessoais"));
-    pgcPrincipal->addTab(tabAnaliseCredito, QStringLiteral("Análise de Crédito"));
-    pgcPrincipal->addTab(tabListagem, QStringLiteral("Listagem"));
-    auto *panelLayout = new QVBoxLayout(Panel2());
-    panelLayout->setContentsMargins(4, 4, 4, 4);
-    panelLayout->addWidget(pgcPrincipal);
+    buildPages();
+    tabDadosPessoais = addPage(QStringLiteral("Dados Pessoais"));
+    tabAnaliseCredito = addPage(QStringLiteral("Análise de Crédito"));
+    // The list comes after the client's pages.
+    pgcPrincipal->tabBar()->moveTab(pgcPrincipal->indexOf(tabListagem), pgcPrincipal->count() - 1);
 
     buildDetails();
     buildPersonalData();
@@ -61,7 +54,6 @@ TfrmCadClientes::TfrmCadClientes(AppContext context, QWidget *parent)
     buildListing();
 
     connect(edtBusca, &QLineEdit::textChanged, this, &TfrmCadClientes::edtBuscaChange);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmCadClientes::DBGrid1DblClick);
     connect(chkCidade, &QCheckBox::toggled, this, &TfrmCadClientes::chkCidadeClick);
     connect(chkVendedor, &QCheckBox::toggled, this, &TfrmCadClientes::chkVendedorClick);
     connect(btnTracarMapa, &QPushButton::clicked, this, &TfrmCadClientes::btnTracarMapaClick);
@@ -72,7 +64,7 @@ TfrmCadClientes::TfrmCadClientes(AppContext context, QWidget *parent)
 
     guard([this] {
         fillPickers();
-        showListing(allClientsListing());
+        showListing(std::nullopt);
     });
     openTable();
     refreshCreditAnalysis();
@@ -81,28 +73,17 @@ TfrmCadClientes::TfrmCadClientes(AppContext context, QWidget *parent)
 
 void TfrmCadClientes::fillPickers()
 {
-    for (const auto &row : qryEu.rows(clientCitiesStatement()))
-        cbxCidade->addItem(row.value(0).toString());
-    for (const auto &row : qryEu.rows(clientSellersStatement()))
-        cbxVendedor->addItem(row.value(1).toString(), row.value(0));
+    for (const QVariant &city : m_store.cities())
+        cbxCidade->addItem(city.toString());
+    for (const ClientStore::Seller &seller : m_store.sellers())
+        cbxVendedor->addItem(seller.name, seller.code);
     cbxCidade->setCurrentIndex(cbxCidade->count() > 0 ? 0 : -1);
     cbxVendedor->setCurrentIndex(cbxVendedor->count() > 0 ? 0 : -1);
 }
 
-void TfrmCadClientes::setDetailAreaEnabled(bool enabled)
+void TfrmCadClientes::afterInsert()
 {
-    m_detailArea->setEnabled(enabled);
-}
-
-void TfrmCadClientes::showDetails()
-{
-    pgcPrincipal->setCurrentWidget(tabDetalhes);
-}
-
-void TfrmCadClientes::extraStep(Button button)
-{
-    if (button == Button::Novo)
-        askPersonType();
+    askPersonType();
 }
 
 void TfrmCadClientes::askPersonType()
@@ -159,23 +140,28 @@ ClientSearchOptions TfrmCadClientes::searchOptions() const
     return options;
 }
 
-void TfrmCadClientes::showListing(const ClientListing &listing)
+void TfrmCadClientes::showListing(const std::optional<ClientSearchOptions> &search)
 {
     // The paged model's order is fixed, so each order keeps a model of its own.
-    const QString key = listing.order.join(u',');
+    const QStringList order = search ? ClientStore::searchOrder(search->filter)
+                                     : ClientStore::allClientsOrder();
+    const QString key = order.join(u',');
     PagedQueryModel *model = m_listModels.value(key);
     if (!model) {
-        model = new PagedQueryModel(m_context.conexao, clientListingColumns(), listing.order, this);
+        model = new PagedQueryModel(m_context.conexao, clientListingColumns(), order, this);
         m_listModels.insert(key, model);
     }
     if (model != qryLista) {
         if (qryLista)
             qryLista->clear();
         qryLista = model;
-        setUpGrid(DBGrid1, qryLista);
+        setListModel(qryLista);
     }
     try {
-        qryLista->setQuery(listing.fromWhere, listing.values);
+        if (search)
+            m_store.showClients(*qryLista, *search);
+        else
+            m_store.showAllClients(*qryLista);
     } catch (...) {
         qryLista->clear();
         lblQuantidade->clear();
@@ -192,7 +178,7 @@ void TfrmCadClientes::showListing(const ClientListing &listing)
 
 void TfrmCadClientes::edtBuscaChange(const QString &)
 {
-    guard([this] { showListing(clientSearch(searchOptions())); });
+    guard([this] { showListing(searchOptions()); });
 }
 
 void TfrmCadClientes::chkCidadeClick(bool checked)
@@ -203,20 +189,6 @@ void TfrmCadClientes::chkCidadeClick(bool checked)
 void TfrmCadClientes::chkVendedorClick(bool checked)
 {
     cbxVendedor->setEnabled(checked && cbxVendedor->count() > 0);
-}
-
-void TfrmCadClientes::DBGrid1DblClick(const QModelIndex &index)
-{
-    if (!index.isValid() || !qryLista)
-        return;
-    // Moving away from an unsaved row would drop what was typed.
-    if (!tbl->isEditing()) {
-        guard([&] {
-            const QVariant key = qryLista->value(index.row(), QStringLiteral("codcli"));
-            tbl->locate(key);
-        });
-    }
-    showDetails();
 }
 
 void TfrmCadClientes::refreshCreditAnalysis()
@@ -231,9 +203,9 @@ void TfrmCadClientes::refreshCreditAnalysis()
             showCreditSummary({}, {});
             return;
         }
-        qryAbertas->setQuery(openReceivablesStatement(), {key});
-        qryQuitadas->setQuery(paidReceivablesStatement(), {key});
-        showCreditSummary(clientCreditSummary(qryEu, key),
+        m_store.showOpenReceivables(*qryAbertas, key);
+        m_store.showPaidReceivables(*qryQuitadas, key);
+        showCreditSummary(m_store.creditSummary(key),
                           tbl->value(QStringLiteral("obs")).toString());
     });
 }
@@ -282,7 +254,10 @@ bool TfrmCadClientes::FormKeyDown(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Only Enter of the base keys: F3 and F12 belong to this screen's own map here.
+        // On the list Enter opens the row, as on every registry.
+        if (QApplication::focusWidget() == DBGrid1)
+            return RegistryScreen::FormKeyDown(event);
+        // Elsewhere only Enter of the base keys: F3 and F12 belong to this screen's own map here.
         return baseKeyDown(event);
     case Qt::Key_Down:
         if (edtBusca->hasFocus() && qryLista && qryLista->rowCount() > 0) {

@@ -2,8 +2,10 @@
 
 #include "app/registryscreen.h"
 #include "registries/clientlogic.h"
+#include "stores/clientstore.h"
 
 #include <QHash>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -33,16 +35,13 @@ class TfrmCadClientes : public RegistryScreen
 public:
     explicit TfrmCadClientes(AppContext context, QWidget *parent = nullptr);
 
-    static Variant variant();
+    static EditingCycle editingCycle();
 
     // The bound edit of a column of cadcliente (nullptr for a column the screen does not show).
     QLineEdit *field(const QString &column) const { return m_fields.value(column.toLower()); }
 
-    QTabWidget *pgcPrincipal = nullptr;
-    QWidget *tabDetalhes = nullptr;
     QWidget *tabDadosPessoais = nullptr;
     QWidget *tabAnaliseCredito = nullptr;
-    QWidget *tabListagem = nullptr;
     QTabWidget *pgcComplementares = nullptr;
     QTabWidget *pgcAnalise = nullptr;
 
@@ -82,7 +81,6 @@ public:
     QCheckBox *chkVendedor = nullptr;
     QComboBox *cbxVendedor = nullptr;
     QLabel *lblVendedor = nullptr;
-    QTableView *DBGrid1 = nullptr;
     // The model the grid shows now. A search in another order shows another model (the paged
     // model's order is fixed), so read this member again after a search.
     PagedQueryModel *qryLista = nullptr;
@@ -95,15 +93,12 @@ public:
 
 public slots:
     void edtBuscaChange(const QString &text);
-    void DBGrid1DblClick(const QModelIndex &index);
     void chkCidadeClick(bool checked);
     void chkVendedorClick(bool checked);
     void btnTracarMapaClick();
 
 protected:
-    void setDetailAreaEnabled(bool enabled) override;
-    void showDetails() override;
-    void extraStep(Button button) override;
+    void afterInsert() override;
     void beforePost() override;
 
 private:
@@ -112,7 +107,9 @@ private:
     void buildCreditAnalysis();
     void buildListing();
     void fillPickers();
-    void showListing(const ClientListing &listing);
+    // Shows the search's listing, or every client when there is none, in the grid model of the
+    // listing's order.
+    void showListing(const std::optional<ClientSearchOptions> &search);
     // The receivables grids, the credit summary and the map button follow the current client.
     void refreshCreditAnalysis();
     void showCreditSummary(const ClientCreditSummary &summary, const QString &obs);
@@ -120,7 +117,7 @@ private:
     void askPersonType();
     void requireValidDates();
 
-    QWidget *m_detailArea = nullptr;
+    ClientStore m_store;
     QHash<QString, QLineEdit *> m_fields;
     QList<QLineEdit *> m_dateFields;
     QHash<QString, PagedQueryModel *> m_listModels;

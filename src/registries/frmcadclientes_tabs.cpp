@@ -1,35 +1,35 @@
-// The tabs of the clients registry, built from tables of fields.
+// The pages of the clients registry, their fields declared in tables of rows.
 #include "registries/frmcadclientes.h"
 
-#include "app/casevalidator.h"
+#include "app/fieldfactory.h"
 #include "core/pagedquerymodel.h"
 #include "core/querygridmodel.h"
-#include "core/formats.h"
 
+#include <QAbstractButton>
+#include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace kav {
 
 namespace {
 
+// How a field of the tables below is typed and stored.
 enum class Style { Upper, Lower, Plain, Integer, Money, Masked, Date, ReadOnly, ReadOnlyDate };
 
+// One field: its caption, its column of cadcliente (the edit is named "edt" + column), its
+// width, its longest text and its style.
 struct FieldDef
 {
     const char *label;
@@ -50,14 +50,14 @@ const char *const phoneMask = "!\\(99\\)00000-0000;1;_";
 const char *const dateMask = "!99/99/0000;1;_";
 
 // A caption over its field, as the registry forms show them.
-QWidget *captioned(const QString &caption, QWidget *field, QWidget *parent)
+QWidget *captioned(QLabel *caption, QWidget *field, QWidget *parent)
 {
     auto *cell = new QWidget(parent);
     cell->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto *layout = new QVBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
-    layout->addWidget(new QLabel(caption, cell));
+    layout->addWidget(caption);
     layout->addWidget(field);
     return cell;
 }
@@ -70,53 +70,56 @@ QHBoxLayout *rowLayout(QVBoxLayout *into)
     return row;
 }
 
+// Shown only: never typed, never reached with Tab.
+void makeReadOnly(QLineEdit *edit)
+{
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+}
+
 } // namespace
 
-// Creates, binds and places the edits of one table of rows.
-static void addFieldRows(QWidget *parent, QVBoxLayout *into, const QList<FieldRow> &rows,
-                         FieldBinder &binder, QHash<QString, QLineEdit *> &fields,
+// Declares the edits of one table of rows through the factory and places each under its
+// caption; `fields` and `dateFields` learn them.
+static void addFieldRows(FieldFactory &factory, QWidget *parent, QVBoxLayout *into,
+                         const QList<FieldRow> &rows, QHash<QString, QLineEdit *> &fields,
                          QList<QLineEdit *> &dateFields)
 {
     for (const FieldRow &row : rows) {
         QHBoxLayout *line = rowLayout(into);
         for (const FieldDef &def : row) {
             const QString column = QString::fromLatin1(def.column);
-            auto *edit = new QLineEdit(parent);
-            edit->setObjectName(QStringLiteral("edt") + column);
-            edit->setFixedWidth(def.width);
-            if (def.maxLength > 0)
-                edit->setMaxLength(def.maxLength);
+            FieldSpec spec{.name = QStringLiteral("edt") + column,
+                           .caption = QString::fromUtf8(def.label),
+                           .column = column,
+                           .width = def.width,
+                           .maxLength = def.maxLength,
+                           .toolTip = def.hint ? QString::fromUtf8(def.hint) : QString()};
             FieldBinder::Kind kind = FieldBinder::Kind::Text;
             switch (def.style) {
-            case Style::Upper:
-                edit->setValidator(new CaseValidator(CaseValidator::Case::Upper, edit));
-                break;
-            case Style::Lower:
-                edit->setValidator(new CaseValidator(CaseValidator::Case::Lower, edit));
-                break;
-            case Style::Plain: break;
-            case Style::Integer:
-                edit->setValidator(new QIntValidator(0, 999999999, edit));
-                kind = FieldBinder::Kind::Integer;
-                break;
-            case Style::Money: kind = FieldBinder::Kind::Money; break;
-            case Style::Masked: edit->setInputMask(qtInputMask(QString::fromLatin1(def.mask))); break;
+            case Style::Upper: spec.letterCase = CaseValidator::Case::Upper; break;
+            case Style::Lower: spec.letterCase = CaseValidator::Case::Lower; break;
+            case Style::Masked: spec.mask = QString::fromLatin1(def.mask); break;
             case Style::Date:
-                edit->setInputMask(qtInputMask(QString::fromLatin1(dateMask)));
+                spec.mask = QString::fromLatin1(dateMask);
                 kind = FieldBinder::Kind::Date;
-                dateFields << edit;
                 break;
-            case Style::ReadOnlyDate: kind = FieldBinder::Kind::Date; [[fallthrough]];
-            case Style::ReadOnly:
-                edit->setReadOnly(true);
-                edit->setFocusPolicy(Qt::NoFocus);
-                break;
+            case Style::Integer: kind = FieldBinder::Kind::Integer; break;
+            case Style::Money: kind = FieldBinder::Kind::Money; break;
+            case Style::ReadOnlyDate: kind = FieldBinder::Kind::Date; break;
+            case Style::Plain:
+            case Style::ReadOnly: break;
             }
-            if (def.hint)
-                edit->setToolTip(QString::fromUtf8(def.hint));
-            binder.bind(edit, column, kind);
+            QLineEdit *edit = factory.edit(spec, kind);
+            switch (def.style) {
+            case Style::Integer: edit->setValidator(new QIntValidator(0, 999999999, edit)); break;
+            case Style::Date: dateFields << edit; break;
+            case Style::ReadOnly:
+            case Style::ReadOnlyDate: makeReadOnly(edit); break;
+            default: break;
+            }
             fields.insert(column.toLower(), edit);
-            line->addWidget(captioned(QString::fromUtf8(def.label), edit, parent));
+            line->addWidget(captioned(factory.labelOf(edit), edit, parent));
         }
         line->addStretch();
     }
@@ -124,23 +127,28 @@ static void addFieldRows(QWidget *parent, QVBoxLayout *into, const QList<FieldRo
 
 void TfrmCadClientes::buildDetails()
 {
-    m_detailArea = new QWidget(tabDetalhes);
-    auto *outer = new QHBoxLayout(tabDetalhes);
-    outer->addWidget(m_detailArea, 1);
-    // Outside the detail area: the map is wanted while browsing, when that area is disabled.
-    auto *side = new QVBoxLayout;
+    // Beside the detail area, not in it: the map is wanted while browsing, when that area is
+    // disabled.
     btnTracarMapa = new QPushButton(QStringLiteral("Traçar Mapa"), tabDetalhes);
     btnTracarMapa->setObjectName(QStringLiteral("btnTracarMapa"));
     btnTracarMapa->setToolTip(QStringLiteral("Veja o mapa para chegar até o cliente"));
     btnTracarMapa->setFocusPolicy(Qt::NoFocus);
     btnTracarMapa->setEnabled(false);
+    auto *side = new QVBoxLayout;
     side->addWidget(btnTracarMapa);
     side->addStretch();
-    outer->addLayout(side);
-    auto *form = new QVBoxLayout(m_detailArea);
+    auto *page = static_cast<QBoxLayout *>(tabDetalhes->layout());
+    page->removeWidget(detailArea());
+    auto *beside = new QHBoxLayout;
+    beside->addWidget(detailArea(), 1);
+    beside->addLayout(side);
+    page->insertLayout(0, beside, 1);
+
+    FieldFactory fields(detailArea(), &binder());
+    auto *form = new QVBoxLayout(detailArea());
     form->setSpacing(4);
 
-    addFieldRows(m_detailArea, form,
+    addFieldRows(fields, detailArea(), form,
                  {{{"Código:", "codcli", 80, 0, Style::ReadOnly},
                    {"CNPJ:", "cnpj", 150, 20, Style::Masked, cnpjMask},
                    {"Inscrição Estadual:", "ie", 170, 25},
@@ -158,29 +166,29 @@ void TfrmCadClientes::buildDetails()
                   {{"Cidade:", "cidade", 260, 30},
                    {"UF", "uf", 40, 2},
                    {"CEP:", "cep", 100, 15, Style::Masked, cepMask}}},
-                 binder(), m_fields, m_dateFields);
+                 m_fields, m_dateFields);
 
     // Each phone with its operator, shown only, and the operator button that stays disabled.
     QHBoxLayout *phones = rowLayout(form);
     for (int i = 1; i <= 3; ++i) {
         const QString n = QString::number(i);
-        auto *tel = new QLineEdit(m_detailArea);
-        tel->setObjectName(QStringLiteral("edttel") + n);
-        tel->setFixedWidth(125);
-        tel->setInputMask(qtInputMask(QString::fromLatin1(phoneMask)));
-        auto *operadora = new QLineEdit(m_detailArea);
-        operadora->setObjectName(QStringLiteral("edtOpTel") + n);
-        operadora->setFixedWidth(110);
-        operadora->setReadOnly(true);
-        operadora->setFocusPolicy(Qt::NoFocus);
-        auto *button = new QToolButton(m_detailArea);
+        QLineEdit *tel = fields.edit({.name = QStringLiteral("edttel") + n,
+                                      .caption = QStringLiteral("Telefone %1:").arg(i),
+                                      .column = QStringLiteral("tel") + n,
+                                      .width = 125,
+                                      .mask = QString::fromLatin1(phoneMask)});
+        QLineEdit *operadora = fields.edit({.name = QStringLiteral("edtOpTel") + n,
+                                            .column = QStringLiteral("OpTel") + n,
+                                            .width = 110});
+        makeReadOnly(operadora);
+        auto *button = new QToolButton(detailArea());
         button->setObjectName(QStringLiteral("btnOperadora") + n);
         button->setText(QStringLiteral("..."));
         button->setToolTip(QStringLiteral("Selecione uma operadora de telefonia"));
         button->setEnabled(false);
         button->setFocusPolicy(Qt::NoFocus);
         btnOperadoras << button;
-        auto *cell = new QWidget(m_detailArea);
+        auto *cell = new QWidget(detailArea());
         cell->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         auto *cellLayout = new QHBoxLayout(cell);
         cellLayout->setContentsMargins(0, 0, 0, 0);
@@ -188,31 +196,27 @@ void TfrmCadClientes::buildDetails()
         cellLayout->addWidget(tel);
         cellLayout->addWidget(operadora);
         cellLayout->addWidget(button);
-        phones->addWidget(captioned(QStringLiteral("Telefone %1:").arg(i), cell, m_detailArea));
-        binder().bind(tel, QStringLiteral("tel") + n);
-        binder().bind(operadora, QStringLiteral("OpTel") + n);
+        phones->addWidget(captioned(fields.labelOf(tel), cell, detailArea()));
         m_fields.insert(QStringLiteral("tel") + n, tel);
         m_fields.insert(QStringLiteral("optel") + n, operadora);
     }
     phones->addStretch();
 
-    addFieldRows(m_detailArea, form,
+    addFieldRows(fields, detailArea(), form,
                  {{{"Dt. Nascimento:", "dtnascimento", 95, 0, Style::Date},
                    {"País:", "pais", 170, 20},
                    {"Cód. País:", "codpais", 80, 0, Style::Integer},
                    {"Prazo:", "Prazo", 60, 0, Style::Integer},
                    {"Caixa Postal:", "caixapostal", 180, 25},
                    {"Cep Caixa Postal:", "cep_caixapostal", 180, 25}}},
-                 binder(), m_fields, m_dateFields);
+                 m_fields, m_dateFields);
 
-    // The rating: typed, or picked from the usual four.
-    cbxAnalise = new QComboBox(m_detailArea);
-    cbxAnalise->setObjectName(QStringLiteral("cbxAnalise"));
+    // The rating: typed, or picked from the usual four; the typed text is what is stored.
+    cbxAnalise = fields.combo({.name = "cbxAnalise", .caption = "Analise:", .width = 130});
     cbxAnalise->setEditable(true);
     cbxAnalise->setInsertPolicy(QComboBox::NoInsert);
     cbxAnalise->addItems({QStringLiteral("ÓTIMO"), QStringLiteral("BOM"), QStringLiteral("REGULAR"),
                           QStringLiteral("RUIM")});
-    cbxAnalise->setFixedWidth(130);
     cbxAnalise->lineEdit()->setMaxLength(11);
     cbxAnalise->setValidator(new CaseValidator(CaseValidator::Case::Upper, cbxAnalise));
     binder().bind(cbxAnalise->lineEdit(), QStringLiteral("Analise"));
@@ -222,33 +226,32 @@ void TfrmCadClientes::buildDetails()
             guard([&] { tbl->setValue(QStringLiteral("Analise"), text); });
     });
     auto *creditRow = static_cast<QHBoxLayout *>(form->itemAt(form->count() - 1)->layout());
-    creditRow->insertWidget(6, captioned(QStringLiteral("Analise:"), cbxAnalise, m_detailArea));
+    creditRow->insertWidget(6, captioned(fields.labelOf(cbxAnalise), cbxAnalise, detailArea()));
 
     // No column keeps this choice, so it is shown and never offered.
-    rgGeraCredito = new QWidget(m_detailArea);
+    QButtonGroup *geraCredito = fields.radios({.name = "grpGeraCredito",
+                                               .caption = "Gera Crédito:"},
+                                              {{"Sim", {}}, {"Não", {}}});
+    rgGeraCredito = fields.boxOf(geraCredito);
     rgGeraCredito->setObjectName(QStringLiteral("rgGeraCredito"));
-    auto *geraCreditoLayout = new QHBoxLayout(rgGeraCredito);
-    geraCreditoLayout->setContentsMargins(0, 0, 0, 0);
-    for (const QString &option : {QStringLiteral("Sim"), QStringLiteral("Não")})
-        geraCreditoLayout->addWidget(new QRadioButton(option, rgGeraCredito));
     rgGeraCredito->setEnabled(false);
-    creditRow->insertWidget(7, captioned(QStringLiteral("Gera Crédito:"), rgGeraCredito,
-                                         m_detailArea));
+    creditRow->insertWidget(7, rgGeraCredito);
 
-    addFieldRows(m_detailArea, form,
+    addFieldRows(fields, detailArea(), form,
                  {{{"Data Cadastro:", "dtcadastro", 95, 0, Style::ReadOnlyDate},
                    {"Data Primeira Compra:", "dtprimeiroservico", 130, 0, Style::ReadOnlyDate},
                    {"Data Última Compra:", "dtultvisita", 130, 0, Style::ReadOnlyDate}}},
-                 binder(), m_fields, m_dateFields);
+                 m_fields, m_dateFields);
 
-    pgcComplementares = new QTabWidget(m_detailArea);
+    pgcComplementares = new QTabWidget(detailArea());
     pgcComplementares->setObjectName(QStringLiteral("pgcComplementares"));
     auto *complementares01 = new QWidget;
     auto *complementares02 = new QWidget;
     pgcComplementares->addTab(complementares01, QStringLiteral("Dados Complementares 01"));
     pgcComplementares->addTab(complementares02, QStringLiteral("Dados Complementares 02"));
+    FieldFactory complementares(complementares01, &binder());
     auto *c01 = new QVBoxLayout(complementares01);
-    addFieldRows(complementares01, c01,
+    addFieldRows(complementares, complementares01, c01,
                  {{{"E-Mail:", "email", 420, 160, Style::Lower},
                    {"Contato:", "contato", 260, 30},
                    {"Tel. Contato:", "telcontato", 150, 20, Style::Plain}},
@@ -258,7 +261,7 @@ void TfrmCadClientes::buildDetails()
                    {"Ramos de Atividade:", "CodRamo", 110, 0, Style::Integer},
                    {"Usuário:", "usuario", 170, 0, Style::ReadOnly},
                    {"Cód. Usuário:", "codusuario", 90, 0, Style::ReadOnly}}},
-                 binder(), m_fields, m_dateFields);
+                 m_fields, m_dateFields);
     c01->addStretch();
     form->addWidget(pgcComplementares, 1);
 
@@ -278,7 +281,8 @@ void TfrmCadClientes::buildPersonalData()
     outer->addStretch();
     auto *form = new QVBoxLayout(area);
     form->setSpacing(4);
-    addFieldRows(area, form,
+    FieldFactory fields(area, &binder());
+    addFieldRows(fields, area, form,
                  {{{"Pai:", "pai", 480, 80}, {"Mãe:", "mae", 480, 80}},
                   {{"Naturalidade:", "Naturalidade", 180, 20},
                    {"Tipo Residência:", "TipoResidencia", 320, 40},
@@ -311,7 +315,7 @@ void TfrmCadClientes::buildPersonalData()
                   {{"Situação no SPC:", "SituacaoSPC", 320, 40},
                    {"Aprovação:", "Aprovacao", 95, 0, Style::ReadOnlyDate},
                    {"Pessoa que Aprovou:", "PessoaAprovacao", 260, 25}}},
-                 binder(), m_fields, m_dateFields);
+                 m_fields, m_dateFields);
     area->setEnabled(false);
 }
 
@@ -363,21 +367,18 @@ QWidget *TfrmCadClientes::buildCreditSummary()
     panel->setFrameShape(QFrame::StyledPanel);
     auto *layout = new QHBoxLayout(panel);
     layout->setSpacing(16);
+    FieldFactory fields(panel);
 
     auto *figures = new QGridLayout;
     figures->setHorizontalSpacing(6);
     figures->setVerticalSpacing(4);
+    // A figure of the summary: shown only, in a column of captioned figures.
     auto figure = [&](QLineEdit *&edit, const QString &name, const QString &caption, int row,
                       int column) {
-        edit = new QLineEdit(panel);
-        edit->setObjectName(name);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
+        edit = fields.edit({.name = name, .caption = caption, .width = 110});
+        makeReadOnly(edit);
         edit->setAlignment(Qt::AlignRight);
-        edit->setFixedWidth(110);
-        auto *label = new QLabel(caption, panel);
-        label->setBuddy(edit);
-        figures->addWidget(label, row, column * 3);
+        figures->addWidget(fields.labelOf(edit), row, column * 3);
         figures->addWidget(edit, row, column * 3 + 1);
     };
     figure(edtDtUltServico, QStringLiteral("edtDtUltServico"),
@@ -401,22 +402,20 @@ QWidget *TfrmCadClientes::buildCreditSummary()
     figures->setColumnMinimumWidth(5, 12);
 
     // Nothing stores this choice, so it is shown and never offered.
-    chkChequePre = new QCheckBox(QStringLiteral("Não Colocar o Cheque Pré-datado"), panel);
-    chkChequePre->setObjectName(QStringLiteral("chkChequePre"));
+    chkChequePre = fields.check({.name = "chkChequePre",
+                                 .caption = "Não Colocar o Cheque Pré-datado"});
     chkChequePre->setEnabled(false);
     figures->addWidget(chkChequePre, 2, 6, 1, 2);
     layout->addLayout(figures);
 
     // The client's remarks come from the wider business system; this one only reads them.
+    memObs = fields.memo({.name = "memObs", .caption = "Observações:"},
+                         3 * panel->fontMetrics().lineSpacing() + 16);
+    memObs->setReadOnly(true);
+    memObs->setMinimumWidth(220);
     auto *notes = new QVBoxLayout;
     notes->setSpacing(1);
-    notes->addWidget(new QLabel(QStringLiteral("Observações:"), panel));
-    memObs = new QPlainTextEdit(panel);
-    memObs->setObjectName(QStringLiteral("memObs"));
-    memObs->setReadOnly(true);
-    memObs->setTabChangesFocus(true);
-    memObs->setFixedHeight(3 * memObs->fontMetrics().lineSpacing() + 16);
-    memObs->setMinimumWidth(220);
+    notes->addWidget(fields.labelOf(memObs));
     notes->addWidget(memObs);
     notes->addStretch();
     layout->addLayout(notes, 1);
@@ -438,61 +437,56 @@ QWidget *TfrmCadClientes::buildCreditSummary()
 
 void TfrmCadClientes::buildListing()
 {
-    auto *layout = new QVBoxLayout(tabListagem);
-    auto *top = new QHBoxLayout;
-    layout->addLayout(top);
+    const auto upper = CaseValidator::Case::Upper;
+    FieldFactory fields(listHeader());
+    auto *top = new QHBoxLayout(listHeader());
+    top->setContentsMargins(0, 0, 0, 0);
 
+    edtBusca = fields.edit({.name = "edtBusca", .caption = "Escolha um dos filtros:",
+                            .width = 420, .letterCase = upper});
     auto *searchColumn = new QVBoxLayout;
-    searchColumn->addWidget(new QLabel(QStringLiteral("Escolha um dos filtros:"), tabListagem));
-    edtBusca = new QLineEdit(tabListagem);
-    edtBusca->setObjectName(QStringLiteral("edtBusca"));
-    edtBusca->setFixedWidth(420);
-    edtBusca->setValidator(new CaseValidator(CaseValidator::Case::Upper, edtBusca));
+    searchColumn->addWidget(fields.labelOf(edtBusca));
     searchColumn->addWidget(edtBusca);
     searchColumn->addStretch();
     top->addLayout(searchColumn);
 
-    auto *filtros = new QGroupBox(QStringLiteral("Filtros"), tabListagem);
-    filtros->setObjectName(QStringLiteral("rgFiltros"));
-    auto *filtrosLayout = new QGridLayout(filtros);
-    rgFiltros = new QButtonGroup(this);
-    const QStringList captions = {"Cliente", "CPF", "RG", "CNPJ", "IE", "Fantasia", "Telefone",
-                                  "Endereço"};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *option = new QRadioButton(captions.at(i), filtros);
-        option->setObjectName(QStringLiteral("rbFiltro") + QString::number(i));
-        rgFiltros->addButton(option, i);
-        filtrosLayout->addWidget(option, i % 3, i / 3);
-    }
+    rgFiltros = fields.radios({.name = "rgFiltros", .caption = "Filtros"},
+                              {{"Cliente", {}}, {"CPF", {}}, {"RG", {}}, {"CNPJ", {}},
+                               {"IE", {}}, {"Fantasia", {}}, {"Telefone", {}},
+                               {"Endereço", {}}},
+                              {"rbFiltro0", "rbFiltro1", "rbFiltro2", "rbFiltro3", "rbFiltro4",
+                               "rbFiltro5", "rbFiltro6", "rbFiltro7"});
     rgFiltros->button(int(ClientFilter::Cliente))->setChecked(true);
+    // The factory lays the choices in one row; here they stand in three rows.
+    QWidget *filtros = fields.boxOf(rgFiltros);
+    filtros->setObjectName(QStringLiteral("rgFiltros"));
+    delete filtros->layout();
+    auto *filtrosLayout = new QGridLayout(filtros);
+    const int choices = int(rgFiltros->buttons().size());
+    for (int i = 0; i < choices; ++i)
+        filtrosLayout->addWidget(rgFiltros->button(i), i % 3, i / 3);
     top->addWidget(filtros);
 
-    auto picker = [this](QCheckBox *&box, const QString &caption, QComboBox *&combo,
-                         QLabel *&shown, const QString &name) {
-        auto *column = new QVBoxLayout;
-        box = new QCheckBox(caption, tabListagem);
-        box->setObjectName(QStringLiteral("chk") + name);
-        combo = new QComboBox(tabListagem);
-        combo->setObjectName(QStringLiteral("cbx") + name);
-        combo->setFixedWidth(240);
+    // A filter the user ticks on, its choices, and the choice shown.
+    auto picker = [&](QCheckBox *&box, const QString &caption, QComboBox *&combo,
+                      QLabel *&shown, const QString &name) {
+        box = fields.check({.name = QStringLiteral("chk") + name, .caption = caption});
+        combo = fields.combo({.name = QStringLiteral("cbx") + name, .width = 240});
         combo->setEnabled(false);
-        shown = new QLabel(tabListagem);
-        shown->setObjectName(QStringLiteral("lbl") + name);
+        shown = fields.shown({.name = QStringLiteral("lbl") + name});
+        auto *column = new QVBoxLayout;
         column->addWidget(box);
         column->addWidget(combo);
         column->addWidget(shown);
         column->addStretch();
-        return column;
+        top->addLayout(column);
     };
-    top->addLayout(picker(chkCidade, QStringLiteral("Filtrar por Cidade"), cbxCidade, lblCidade,
-                          QStringLiteral("Cidade")));
-    top->addLayout(picker(chkVendedor, QStringLiteral("Filtrar por Vendedor"), cbxVendedor,
-                          lblVendedor, QStringLiteral("Vendedor")));
+    picker(chkCidade, QStringLiteral("Filtrar por Cidade"), cbxCidade, lblCidade,
+           QStringLiteral("Cidade"));
+    picker(chkVendedor, QStringLiteral("Filtrar por Vendedor"), cbxVendedor, lblVendedor,
+           QStringLiteral("Vendedor"));
     top->addStretch();
 
-    DBGrid1 = new QTableView(tabListagem);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    layout->addWidget(DBGrid1, 1);
     lblQuantidade = new QLabel(tabListagem);
     lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
     // A fixed size: the count changes with every keystroke, and a label that resizes makes the
@@ -500,7 +494,8 @@ void TfrmCadClientes::buildListing()
     lblQuantidade->setFixedSize(
         lblQuantidade->fontMetrics().horizontalAdvance(QStringLiteral("Quantidade: 0000000000")),
         lblQuantidade->fontMetrics().height() + 2);
-    layout->addWidget(lblQuantidade);
+    // Under the list.
+    tabListagem->layout()->addWidget(lblQuantidade);
 }
 
 QList<GridColumn> clientListingColumns()

@@ -1,11 +1,12 @@
 #include "registries/frmcadprodutos.h"
 
-#include "app/casevalidator.h"
+#include "app/fieldfactory.h"
 #include "core/pagedquerymodel.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/formats.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,11 +15,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -32,66 +31,47 @@ const QString kPunit = QStringLiteral("punit");
 const QString kPsugestao = QStringLiteral("psugestao");
 const QString kPercomis = QStringLiteral("percomis");
 
-QLineEdit *makeEdit(QWidget *parent, const QString &name, int width, int maxLength, bool upper)
+// The box of a radio group the factory made, named as the screen names it. The factory lays
+// the choices in one row; here they stand in columns of `rows` rows, so that the three groups
+// fit side by side above the list.
+QGroupBox *boxInRows(const FieldFactory &fields, QButtonGroup *group, const QString &name,
+                     int rows)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setFixedWidth(width);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    if (upper)
-        edit->setValidator(new CaseValidator(CaseValidator::Case::Upper, edit));
-    return edit;
-}
-
-// A radio group drawn as a titled box with its items in `columns` columns.
-QButtonGroup *makeRadioGroup(QGroupBox *box, const QStringList &items, int columns,
-                             QObject *owner)
-{
-    auto *group = new QButtonGroup(owner);
+    auto *box = static_cast<QGroupBox *>(fields.boxOf(group));
+    box->setObjectName(name);
+    delete box->layout();
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(8, 4, 8, 4);
     grid->setVerticalSpacing(2);
-    const int rows = int((items.size() + columns - 1) / columns);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *button = new QRadioButton(items.at(i), box);
-        group->addButton(button, i);
-        grid->addWidget(button, i % rows, i / rows);
-    }
-    return group;
+    const int count = int(group->buttons().size());
+    for (int i = 0; i < count; ++i)
+        grid->addWidget(group->button(i), i % rows, i / rows);
+    return box;
 }
 
 } // namespace
 
-RegistryScreen::Variant TfrmCadProdutos::variant()
+RegistryScreen::EditingCycle TfrmCadProdutos::editingCycle()
 {
-    Variant v;
-    v.novo = {Step::State, Step::Area, Step::Insert, Step::ShowDetails, Step::Extra};
-    v.editar = {Step::State, Step::Area, Step::ShowDetails, Step::Edit};
-    v.salvar = {Step::State, Step::Area, Step::Post, Step::List};
-    v.cancelar = {Step::Cancel, Step::Area, Step::State};
-    v.excluir = {Step::Delete, Step::Area, Step::State};
-    v.keys = Keys::OwnOnly;
-    return v;
+    EditingCycle c;
+    c.novo = {Step::State, Step::Area, Step::Insert, Step::ShowDetails, Step::AfterInsert};
+    c.editar = {Step::State, Step::Area, Step::ShowDetails, Step::Edit};
+    c.salvar = {Step::State, Step::Area, Step::Post, Step::List};
+    c.cancelar = {Step::Cancel, Step::Area, Step::State};
+    c.excluir = {Step::Delete, Step::Area, Step::State};
+    c.keys = Keys::OwnOnly;
+    return c;
 }
 
 TfrmCadProdutos::TfrmCadProdutos(AppContext context, QWidget *parent)
-    : RegistryScreen(context, QStringLiteral("cadprod"), QStringLiteral("codprod"), variant(),
-                     parent)
+    : RegistryScreen(context, QStringLiteral("cadprod"), QStringLiteral("codprod"),
+                     editingCycle(), parent)
+    , m_store(context.conexao)
 {
     setObjectName(QStringLiteral("TfrmCadProdutos"));
     setWindowTitle(QStringLiteral("Cadastro de Produtos"));
-
-    pgcPrincipal = new QTabWidget(Panel2());
-    pgcPrincipal->setObjectName(QStringLiteral("pgcPrincipal"));
+    buildPages();
     pgcPrincipal->tabBar()->setFocusPolicy(Qt::NoFocus);
-    tabDetalhes = new QWidget;
-    tabListagem = new QWidget;
-    pgcPrincipal->addTab(tabDetalhes, QStringLiteral("Detalhes"));
-    pgcPrincipal->addTab(tabListagem, QStringLiteral("Listagem"));
-    auto *panelLayout = new QVBoxLayout(Panel2());
-    panelLayout->setContentsMargins(4, 4, 4, 4);
-    panelLayout->addWidget(pgcPrincipal);
 
     buildDetails();
     buildList();
@@ -107,46 +87,45 @@ TfrmCadProdutos::TfrmCadProdutos(AppContext context, QWidget *parent)
 
 void TfrmCadProdutos::buildDetails()
 {
-    m_detailArea = new QWidget(tabDetalhes);
-    auto *detailsLayout = new QVBoxLayout(tabDetalhes);
-    detailsLayout->addWidget(m_detailArea);
-    detailsLayout->addStretch();
+    const auto upper = CaseValidator::Case::Upper;
+    FieldFactory fields(detailArea(), &binder());
+    lblCodigo = fields.shown({.name = "lblCodigo", .caption = "Código:", .column = "codprod",
+                              .width = 80});
+    edtDescricao = fields.edit({.name = "edtDescricao", .caption = "Produto:",
+                                .column = "descricao", .width = 560, .maxLength = 80,
+                                .letterCase = upper});
+    edtReferencia = fields.edit({.name = "edtReferencia", .caption = "Referência:",
+                                 .column = "Referencia", .width = 200, .maxLength = 20,
+                                 .letterCase = upper});
+    edtCodBarras = fields.edit({.name = "edtCodBarras", .caption = "Código de Barras:",
+                                .column = "ean13", .width = 200, .maxLength = 20,
+                                .letterCase = upper});
 
-    lblCodigo = new QLabel(m_detailArea);
-    lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
-    lblCodigo->setMinimumWidth(80);
-    edtDescricao = makeEdit(m_detailArea, QStringLiteral("edtDescricao"), 560, 80, true);
-    edtReferencia = makeEdit(m_detailArea, QStringLiteral("edtReferencia"), 200, 20, true);
-    edtCodBarras = makeEdit(m_detailArea, QStringLiteral("edtCodBarras"), 200, 20, true);
-
-    pgcPrecificacao = new QTabWidget(m_detailArea);
+    pgcPrecificacao = new QTabWidget(detailArea());
     pgcPrecificacao->setObjectName(QStringLiteral("pgcPrecificacao"));
     pgcPrecificacao->tabBar()->setFocusPolicy(Qt::NoFocus);
     pgcPrecificacao->setFixedWidth(420);
     pgcPrecificacao->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     tabPrecificacao = new QWidget;
     pgcPrecificacao->addTab(tabPrecificacao, QStringLiteral("Precificação <F9>"));
-    edtPunit = makeEdit(tabPrecificacao, QStringLiteral("edtPunit"), 120, 0, false);
-    edtPsugestao = makeEdit(tabPrecificacao, QStringLiteral("edtPsugestao"), 120, 0, false);
-    edtPercomis = makeEdit(tabPrecificacao, QStringLiteral("edtPercomis"), 120, 0, false);
-    for (QLineEdit *box : {edtPunit, edtPsugestao, edtPercomis})
-        box->setAlignment(Qt::AlignRight);
-    auto *prices = new QFormLayout(tabPrecificacao);
-    prices->addRow(firmPriceCaption(), edtPunit);
-    prices->addRow(suggestedPriceCaption(), edtPsugestao);
-    prices->addRow(commissionCaption(), edtPercomis);
+    FieldFactory prices(tabPrecificacao, &binder());
+    edtPunit = prices.money({.name = "edtPunit", .caption = firmPriceCaption(), .column = kPunit,
+                             .width = 120});
+    edtPsugestao = prices.money({.name = "edtPsugestao", .caption = suggestedPriceCaption(),
+                                 .column = kPsugestao, .width = 120});
+    edtPercomis = prices.money({.name = "edtPercomis", .caption = commissionCaption(),
+                                .column = kPercomis, .width = 120});
+    prices.form({edtPunit, edtPsugestao, edtPercomis}, tabPrecificacao);
 
     auto *codes = new QHBoxLayout;
     codes->addWidget(edtReferencia);
     codes->addSpacing(16);
-    codes->addWidget(new QLabel(QStringLiteral("Código de Barras:"), m_detailArea));
+    codes->addWidget(fields.labelOf(edtCodBarras));
     codes->addWidget(edtCodBarras);
     codes->addStretch();
 
-    auto *form = new QFormLayout(m_detailArea);
-    form->addRow(QStringLiteral("Código:"), lblCodigo);
-    form->addRow(QStringLiteral("Produto:"), edtDescricao);
-    form->addRow(QStringLiteral("Referência:"), codes);
+    QFormLayout *form = fields.form({lblCodigo, edtDescricao}, detailArea());
+    form->addRow(fields.labelOf(edtReferencia), codes);
     form->addRow(QString(), pgcPrecificacao);
 
     setTabOrder(edtDescricao, edtCodBarras);
@@ -155,14 +134,6 @@ void TfrmCadProdutos::buildDetails()
     setTabOrder(edtPsugestao, edtPercomis);
     setTabOrder(edtPercomis, edtReferencia);
 
-    binder().bind(lblCodigo, QStringLiteral("codprod"));
-    binder().bind(edtDescricao, QStringLiteral("descricao"));
-    binder().bind(edtReferencia, QStringLiteral("Referencia"));
-    binder().bind(edtCodBarras, QStringLiteral("ean13"));
-    binder().bind(edtPunit, kPunit, FieldBinder::Kind::Money);
-    binder().bind(edtPsugestao, kPsugestao, FieldBinder::Kind::Money);
-    binder().bind(edtPercomis, kPercomis, FieldBinder::Kind::Money);
-
     // Leaving a field runs its reading or computation.
     for (QLineEdit *edit : {edtDescricao, edtPunit, edtPsugestao, edtPercomis})
         edit->installEventFilter(this);
@@ -170,56 +141,59 @@ void TfrmCadProdutos::buildDetails()
 
 void TfrmCadProdutos::buildList()
 {
-    auto *prompt = new QLabel(QStringLiteral("Digite a descrição do produto: "), tabListagem);
-    edtBusca = makeEdit(tabListagem, QStringLiteral("edtBusca"), 560, 80, true);
+    const auto upper = CaseValidator::Case::Upper;
+    FieldFactory fields(listHeader());
+    edtBusca = fields.edit({.name = "edtBusca", .caption = "Digite a descrição do produto: ",
+                            .width = 560, .maxLength = 80, .letterCase = upper});
 
-    rgFiltros = new QGroupBox(QStringLiteral("Filtros:"), tabListagem);
-    rgFiltros->setObjectName(QStringLiteral("rgFiltros"));
-    grpFiltros = makeRadioGroup(rgFiltros,
-                                {QStringLiteral("Descrição"), QStringLiteral("Cód. Interno"),
-                                 QStringLiteral("Cód. Fabricante"), QStringLiteral("Cód. Barras"),
-                                 QStringLiteral("Referência"), QStringLiteral("Aplicação"),
-                                 QStringLiteral("Chassi"), QStringLiteral("Cor Veículo")},
-                                2, this);
+    grpFiltros = fields.radios({.name = "grpFiltros", .caption = "Filtros:"},
+                               {{"Descrição", {}}, {"Cód. Interno", {}}, {"Cód. Fabricante", {}},
+                                {"Cód. Barras", {}}, {"Referência", {}}, {"Aplicação", {}},
+                                {"Chassi", {}}, {"Cor Veículo", {}}});
     grpFiltros->button(0)->setChecked(true);
+    grpTipoProduto = fields.radios({.name = "grpTipoProduto", .caption = "Tipo de Produto:"},
+                                   {{"Serviço", {}}, {"Mercadoria", {}}, {"Imobilizado", {}},
+                                    {"Todos", {}}});
+    grpMateriaPrima = fields.radios({.name = "grpMateriaPrima", .caption = "Tipo de Produto:"},
+                                    {{"Matéria-Prima", {}}, {"Produto Inacabado", {}},
+                                     {"Produto Final", {}}, {"Todos", {}}});
+    rgFiltros = boxInRows(fields, grpFiltros, QStringLiteral("rgFiltros"), 4);
+    rgTipoProduto = boxInRows(fields, grpTipoProduto, QStringLiteral("rgTipoProduto"), 4);
+    rgMateriaPrima = boxInRows(fields, grpMateriaPrima, QStringLiteral("rgMateriaPrima"), 2);
 
-    rgTipoProduto = new QGroupBox(QStringLiteral("Tipo de Produto:"), tabListagem);
-    rgTipoProduto->setObjectName(QStringLiteral("rgTipoProduto"));
-    grpTipoProduto = makeRadioGroup(rgTipoProduto,
-                                    {QStringLiteral("Serviço"), QStringLiteral("Mercadoria"),
-                                     QStringLiteral("Imobilizado"), QStringLiteral("Todos")},
-                                    1, this);
+    chkEstoque = fields.check({.name = "chkEstoque", .caption = "Somente com estoque"});
+    chkEstoqueNegativo = fields.check({.name = "chkEstoqueNegativo",
+                                       .caption = "Somente com estoque negativo"});
+    chkNaoMostrarExcluidos = fields.check({.name = "chkNaoMostrarExcluidos",
+                                           .caption = "Não Mostrar Excluídos"});
+    chkSemDescricao = fields.check({.name = "chkSemDescricao",
+                                    .caption = "Somente Produtos sem Descrição"});
+    chkNaoMostrarVendidos = fields.check({.name = "chkNaoMostrarVendidos",
+                                          .caption = "Não Mostrar Veículos Vendidos"});
+    chkNaoMostrarExcluidos->setChecked(true);
+    chkNaoMostrarVendidos->setChecked(true);
+    const QList<QCheckBox *> checks = {chkEstoque, chkEstoqueNegativo, chkNaoMostrarExcluidos,
+                                       chkSemDescricao, chkNaoMostrarVendidos};
+    auto *checkColumn = new QVBoxLayout;
+    checkColumn->setSpacing(2);
+    for (QCheckBox *box : checks)
+        checkColumn->addWidget(box);
+    checkColumn->addStretch();
 
-    rgMateriaPrima = new QGroupBox(QStringLiteral("Tipo de Produto:"), tabListagem);
-    rgMateriaPrima->setObjectName(QStringLiteral("rgMateriaPrima"));
-    grpMateriaPrima = makeRadioGroup(rgMateriaPrima,
-                                     {QStringLiteral("Matéria-Prima"),
-                                      QStringLiteral("Produto Inacabado"),
-                                      QStringLiteral("Produto Final"), QStringLiteral("Todos")},
-                                     2, this);
-
-    auto makeCheck = [this](const QString &name, const QString &caption, bool ticked) {
-        auto *box = new QCheckBox(caption, tabListagem);
-        box->setObjectName(name);
-        box->setChecked(ticked);
-        return box;
-    };
-    chkEstoque = makeCheck(QStringLiteral("chkEstoque"), QStringLiteral("Somente com estoque"),
-                           false);
-    chkEstoqueNegativo = makeCheck(QStringLiteral("chkEstoqueNegativo"),
-                                   QStringLiteral("Somente com estoque negativo"), false);
-    chkNaoMostrarExcluidos = makeCheck(QStringLiteral("chkNaoMostrarExcluidos"),
-                                       QStringLiteral("Não Mostrar Excluídos"), true);
-    chkSemDescricao = makeCheck(QStringLiteral("chkSemDescricao"),
-                                QStringLiteral("Somente Produtos sem Descrição"), false);
-    chkNaoMostrarVendidos = makeCheck(QStringLiteral("chkNaoMostrarVendidos"),
-                                      QStringLiteral("Não Mostrar Veículos Vendidos"), true);
-    auto *checks = new QVBoxLayout;
-    checks->setSpacing(2);
-    for (QCheckBox *box : {chkEstoque, chkEstoqueNegativo, chkNaoMostrarExcluidos,
-                           chkSemDescricao, chkNaoMostrarVendidos})
-        checks->addWidget(box);
-    checks->addStretch();
+    auto *search = new QHBoxLayout;
+    search->addWidget(fields.labelOf(edtBusca));
+    search->addWidget(edtBusca);
+    search->addStretch();
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(rgFiltros);
+    filters->addWidget(rgTipoProduto);
+    filters->addWidget(rgMateriaPrima);
+    filters->addLayout(checkColumn);
+    filters->addStretch();
+    auto *header = new QVBoxLayout(listHeader());
+    header->setContentsMargins(0, 0, 0, 0);
+    header->addLayout(search);
+    header->addLayout(filters);
 
     qryLista = new PagedQueryModel(
         m_context.conexao,
@@ -231,56 +205,20 @@ void TfrmCadProdutos::buildList()
          {QStringLiteral("Referencia"), QStringLiteral("Referencia"), 120},
          {QStringLiteral("qtestoque"), QStringLiteral("Estoque"), 80, GridColumn::Format::Quantity},
          {QStringLiteral("aplicacao"), QStringLiteral("Aplicação"), 200}},
-        productListOrder(), this);
-    DBGrid1 = new QTableView(tabListagem);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    setUpGrid(DBGrid1, qryLista);
-
-    auto *search = new QHBoxLayout;
-    search->addWidget(prompt);
-    search->addWidget(edtBusca);
-    search->addStretch();
-    auto *filters = new QHBoxLayout;
-    filters->addWidget(rgFiltros);
-    filters->addWidget(rgTipoProduto);
-    filters->addWidget(rgMateriaPrima);
-    filters->addLayout(checks);
-    filters->addStretch();
-    auto *listLayout = new QVBoxLayout(tabListagem);
-    listLayout->addLayout(search);
-    listLayout->addLayout(filters);
-    listLayout->addWidget(DBGrid1, 1);
+        ProductStore::listOrder(), this);
+    setListModel(qryLista);
 
     setTabOrder(edtBusca, DBGrid1);
 
     connect(edtBusca, &QLineEdit::textChanged, this, &TfrmCadProdutos::edtBuscaChange);
     for (QButtonGroup *group : {grpFiltros, grpTipoProduto, grpMateriaPrima})
         connect(group, &QButtonGroup::idClicked, this, &TfrmCadProdutos::edtBuscaChange);
-    for (QCheckBox *box : {chkEstoque, chkEstoqueNegativo, chkNaoMostrarExcluidos,
-                           chkSemDescricao, chkNaoMostrarVendidos})
+    for (QCheckBox *box : checks)
         connect(box, &QCheckBox::toggled, this, &TfrmCadProdutos::edtBuscaChange);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmCadProdutos::DBGrid1DblClick);
 }
 
-void TfrmCadProdutos::setDetailAreaEnabled(bool enabled)
+void TfrmCadProdutos::afterInsert()
 {
-    m_detailArea->setEnabled(enabled);
-}
-
-void TfrmCadProdutos::showDetails()
-{
-    pgcPrincipal->setCurrentWidget(tabDetalhes);
-}
-
-void TfrmCadProdutos::refreshList()
-{
-    qryLista->refresh();
-}
-
-void TfrmCadProdutos::extraStep(Button button)
-{
-    if (button != Button::Novo)
-        return;
     setPriceBox(edtPercomis, kPercomis, QStringLiteral("30"));
     edtDescricao->setFocus();
 }
@@ -331,25 +269,13 @@ void TfrmCadProdutos::edtBuscaChange()
 {
     guard([this] {
         try {
-            // The settings are read afresh: another station may have changed them.
-            const ProductQuery query = buildProductSearch(searchOptions(), readVehicleResale(qryEu));
-            qryLista->setQuery(query.fromWhere, query.values);
+            m_store.showProducts(*qryLista, searchOptions());
         } catch (const DbError &) {
             qryLista->clear();
             throw;
         }
         if (qryLista->rowCount() > 0)
             DBGrid1->setCurrentIndex(qryLista->index(0, 0));
-    });
-}
-
-void TfrmCadProdutos::DBGrid1DblClick(const QModelIndex &index)
-{
-    if (!index.isValid() || isEditingState())
-        return;
-    guard([&] {
-        if (tbl->locate(qryLista->value(index.row(), QStringLiteral("codprod"))))
-            showDetails();
     });
 }
 
@@ -392,7 +318,7 @@ void TfrmCadProdutos::applyOutcome(const PriceOutcome &outcome)
 
 bool TfrmCadProdutos::exitApplies() const
 {
-    return tbl->isEditing() && m_detailArea->isEnabled();
+    return tbl->isEditing() && detailArea()->isEnabled();
 }
 
 void TfrmCadProdutos::edtDescricaoExit()
@@ -450,10 +376,6 @@ bool TfrmCadProdutos::FormKeyDown(QKeyEvent *event)
 {
     QWidget *focused = QApplication::focusWidget();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && focused == DBGrid1) {
-        DBGrid1DblClick(DBGrid1->currentIndex());
-        return true;
-    }
     if (event->key() == Qt::Key_Down && focused == edtBusca) {
         const int next = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() + 1 : 0;
         if (next < qryLista->rowCount())
@@ -461,13 +383,14 @@ bool TfrmCadProdutos::FormKeyDown(QKeyEvent *event)
         DBGrid1->setFocus();
         return true;
     }
-    // Only this screen's keys, but Enter still moves on as Tab does.
-    if (enter) {
+    // Only this screen's keys, but Enter still moves on as Tab does (on the list it opens the row,
+    // as the skeleton does).
+    if (enter && focused != DBGrid1) {
         focusNextField(!(event->modifiers() & Qt::ShiftModifier));
         return true;
     }
     // The pricing tab's own key.
-    if (event->key() == Qt::Key_F9 && m_detailArea->isEnabled()) {
+    if (event->key() == Qt::Key_F9 && detailArea()->isEnabled()) {
         showDetails();
         edtPunit->setFocus(Qt::ShortcutFocusReason);
         return true;

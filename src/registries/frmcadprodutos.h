@@ -2,15 +2,14 @@
 
 #include "app/registryscreen.h"
 #include "registries/productlogic.h"
+#include "stores/productstore.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 class QTabWidget;
-class QTableView;
 
 namespace kav {
 
@@ -25,9 +24,6 @@ class TfrmCadProdutos : public RegistryScreen
 public:
     explicit TfrmCadProdutos(AppContext context, QWidget *parent = nullptr);
 
-    QTabWidget *pgcPrincipal;
-    QWidget *tabDetalhes;
-    QWidget *tabListagem;
     // Details.
     QLabel *lblCodigo;
     QLineEdit *edtDescricao;
@@ -51,10 +47,9 @@ public:
     QCheckBox *chkNaoMostrarExcluidos;
     QCheckBox *chkSemDescricao;
     QCheckBox *chkNaoMostrarVendidos;
-    QTableView *DBGrid1;
     PagedQueryModel *qryLista;
 
-    static Variant variant();
+    static EditingCycle editingCycle();
 
     // The search options as the list tab shows them.
     ProductSearch searchOptions() const;
@@ -63,17 +58,13 @@ public:
 
 public slots:
     void edtBuscaChange();
-    void DBGrid1DblClick(const QModelIndex &index);
     void edtDescricaoExit();
     void edtPunitExit();
     void edtPsugestaoExit();
     void edtPercomisExit();
 
 protected:
-    void setDetailAreaEnabled(bool enabled) override;
-    void showDetails() override;
-    void refreshList() override;
-    void extraStep(Button button) override;
+    void afterInsert() override;
     void beforePost() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -88,7 +79,7 @@ private:
     void warn(const QString &text);
     bool exitApplies() const;
 
-    QWidget *m_detailArea;
+    ProductStore m_store;
 };
 
 } // namespace kav

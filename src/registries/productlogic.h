@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QString>
-#include <QVariantList>
 #include <optional>
 
 namespace kav {
-
-class Sql;
 
 // The prices the product screen works with: the firm price P, the suggested sale price S and
 // the commission percentage C. They belong to the run, not to a product: they start at zero
@@ -92,22 +89,5 @@ struct ProductSearch
     bool onlyWithoutDescription = false;
     bool hideSoldVehicles = true;
 };
-
-// The part of the list statement after its column list, with the values it binds.
-struct ProductQuery
-{
-    QString fromWhere;
-    QVariantList values;
-};
-
-// Builds the search. `vehicleResale` is false when the settings switch the sold-vehicle filter
-// off (cadparametos.RevendaVeiculos = 'N'), whatever the check box says.
-ProductQuery buildProductSearch(const ProductSearch &search, bool vehicleResale);
-
-// Reads the settings row afresh: whether the firm resells vehicles.
-bool readVehicleResale(const Sql &sql);
-
-// The list's order; it ends with the key so that paging is stable.
-QStringList productListOrder();
 
 } // namespace kav

@@ -1,5 +1,8 @@
+#include "core/pagedquerymodel.h"
+#include "core/querygridmodel.h"
 #include "core/sql.h"
 #include "registries/clientlogic.h"
+#include "stores/clientstore.h"
 #include "support/testdatabase.h"
 
 #include <QUrlQuery>
@@ -32,15 +35,37 @@ private:
                                          values);
     }
 
-    // The names the listing gives, in its order (a client without a name shows its trade name).
-    QStringList namesOf(const ClientListing &listing)
+    ClientStore store() { return ClientStore(*env->conexao); }
+
+    // A listing grid of the names only, built with the listing's order.
+    std::unique_ptr<PagedQueryModel> namesGrid(const QStringList &order)
+    {
+        return std::make_unique<PagedQueryModel>(
+            *env->conexao,
+            QList<GridColumn>{{QStringLiteral("cliente"), QStringLiteral("Cliente")},
+                              {QStringLiteral("fantasia"), QStringLiteral("Fantasia")}},
+            order);
+    }
+
+    // The names the grid shows, in its order (a client without a name shows its trade name).
+    static QStringList namesOf(const PagedQueryModel &grid)
     {
         QStringList names;
-        for (const auto &row : Sql(*env->conexao).rows(
-                 listing.statement(QStringLiteral("ifnull(cliente, fantasia) nome")),
-                 listing.values))
-            names << row.value(0).toString();
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            const QVariant name = grid.value(row, QStringLiteral("cliente"));
+            names << (name.isNull() ? grid.value(row, QStringLiteral("fantasia")) : name).toString();
+        }
         return names;
+    }
+
+    // A grid for the receivables of one client, with every column either list gives.
+    std::unique_ptr<QueryGridModel> receivablesGrid()
+    {
+        QList<GridColumn> columns;
+        for (const char *column :
+             {"numped", "moeda", "dtfaturamento", "dtvencimento", "dtquitacao", "dias", "vlliq"})
+            columns.append({QString::fromLatin1(column), QString::fromLatin1(column)});
+        return std::make_unique<QueryGridModel>(*env->conexao, columns);
     }
 
 private slots:
@@ -141,7 +166,9 @@ private slots:
             options.city = city;
         if (bySeller)
             options.seller = sellerDani;
-        QCOMPARE(namesOf(clientSearch(options)), expected);
+        const auto grid = namesGrid(ClientStore::searchOrder(filter));
+        store().showClients(*grid, options);
+        QCOMPARE(namesOf(*grid), expected);
     }
 
     void searchTextIsNeverPartOfTheStatement()
@@ -150,15 +177,21 @@ private slots:
         options.filter = ClientFilter::Telefone;
         options.text = QStringLiteral("X') or 1=1 -- ");
         options.city = QStringLiteral("LAVRAS' or 'a'='a");
-        const ClientListing listing = clientSearch(options);
-        QVERIFY(!listing.fromWhere.contains(QStringLiteral("1=1")));
-        QVERIFY(!listing.fromWhere.contains(QStringLiteral("LAVRAS")));
-        QVERIFY(namesOf(listing).isEmpty());
+        const auto grid = namesGrid(ClientStore::searchOrder(options.filter));
+        store().showClients(*grid, options);
+        for (const QString &statement :
+             {grid->countStatement(), grid->pageStatement(0, PagedQueryModel::pageSize)}) {
+            QVERIFY(!statement.contains(QStringLiteral("1=1")));
+            QVERIFY(!statement.contains(QStringLiteral("LAVRAS")));
+        }
+        QVERIFY(namesOf(*grid).isEmpty());
     }
 
     void openingListsEveryClientByCode()
     {
-        const QStringList names = namesOf(allClientsListing());
+        const auto grid = namesGrid(ClientStore::allClientsOrder());
+        store().showAllClients(*grid);
+        const QStringList names = namesOf(*grid);
         QCOMPARE(names.size(), 10);
         QCOMPARE(names.first(), QStringLiteral("MARIA SILVA"));
         QCOMPARE(names.last(), QStringLiteral("SEM NOME"));
@@ -167,15 +200,19 @@ private slots:
     void citiesAndSellers()
     {
         QStringList cities;
-        for (const auto &row : Sql(*env->conexao).rows(clientCitiesStatement()))
-            cities << (row.value(0).isNull() ? QStringLiteral("<null>") : row.value(0).toString());
+        for (const QVariant &city : store().cities())
+            cities << (city.isNull() ? QStringLiteral("<null>") : city.toString());
         QCOMPARE(cities, (QStringList{"<null>", "BH", "LAVRAS"}));
 
         QStringList sellers;
-        for (const auto &row : Sql(*env->conexao).rows(clientSellersStatement()))
-            sellers << row.value(1).toString();
+        QList<qint64> codes;
+        for (const ClientStore::Seller &seller : store().sellers()) {
+            sellers << seller.name;
+            codes << seller.code;
+        }
         // A one-letter name and a seller without commission are left out; the nickname wins.
         QCOMPARE(sellers, (QStringList{"BR", "DANI"}));
+        QCOMPARE(codes, (QList<qint64>{sellerBruno, sellerDani}));
     }
 
     void openReceivablesOfOneClient()
@@ -189,13 +226,14 @@ private slots:
                  "(12, ?, 9, 70, current_date, null), "
                  "(13, ?, 1, 80, current_date, null)",
                  {client, client, client, other});
-        const auto rows = sql.rows(openReceivablesStatement(), {client});
+        const auto grid = receivablesGrid();
+        store().showOpenReceivables(*grid, client);
         // The paid one, the one of another client and one without a means of payment stay out.
-        QCOMPARE(rows.size(), size_t(1));
-        QCOMPARE(rows[0].value("numped").toInt(), 10);
-        QCOMPARE(rows[0].value("moeda").toString(), QStringLiteral("DINHEIRO"));
-        QCOMPARE(rows[0].value("dias").toInt(), 3);
-        QCOMPARE(rows[0].value("vlliq").toDouble(), 100.5);
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->value(0, "numped").toInt(), 10);
+        QCOMPARE(grid->value(0, "moeda").toString(), QStringLiteral("DINHEIRO"));
+        QCOMPARE(grid->value(0, "dias").toInt(), 3);
+        QCOMPARE(grid->value(0, "vlliq").toDouble(), 100.5);
     }
 
     void paidReceivablesOfOneClient()
@@ -210,15 +248,16 @@ private slots:
                  "(22, ?, 1, 60, current_date - interval 9 day, null), "
                  "(23, ?, 1, 70, current_date, current_date)",
                  {client, client, client, other});
-        const auto rows = sql.rows(paidReceivablesStatement(), {client});
-        QCOMPARE(rows.size(), size_t(2));
+        const auto grid = receivablesGrid();
+        store().showPaidReceivables(*grid, client);
+        QCOMPARE(grid->rowCount(), 2);
         // By due date; the delay is how late it was paid, negative when paid early.
-        QCOMPARE(rows[0].value("numped").toInt(), 20);
-        QCOMPARE(rows[0].value("dtquitacao").toDate(), QDate::currentDate().addDays(-2));
-        QCOMPARE(rows[0].value("dias").toInt(), 3);
-        QCOMPARE(rows[1].value("numped").toInt(), 21);
-        QCOMPARE(rows[1].value("moeda").toString(), QStringLiteral("CHEQUE"));
-        QCOMPARE(rows[1].value("dias").toInt(), -1);
+        QCOMPARE(grid->value(0, "numped").toInt(), 20);
+        QCOMPARE(grid->value(0, "dtquitacao").toDate(), QDate::currentDate().addDays(-2));
+        QCOMPARE(grid->value(0, "dias").toInt(), 3);
+        QCOMPARE(grid->value(1, "numped").toInt(), 21);
+        QCOMPARE(grid->value(1, "moeda").toString(), QStringLiteral("CHEQUE"));
+        QCOMPARE(grid->value(1, "dias").toInt(), -1);
     }
 
     void creditSummaryOfOneClient()
@@ -253,7 +292,7 @@ private slots:
             sql.exec(insert, {r.client, r.moeda, r.value, r.billed, r.due, r.paid});
         }
 
-        const ClientCreditSummary summary = clientCreditSummary(sql, client);
+        const ClientCreditSummary summary = store().creditSummary(client);
         QCOMPARE(summary.overdue, 1050.0);
         QCOMPARE(summary.maxDaysOverdue, 10);
         QCOMPARE(summary.overdueCount, 2);
@@ -264,7 +303,7 @@ private slots:
         QVERIFY(summary.lastServiceValue);
         QCOMPARE(*summary.lastServiceValue, 15.0);
 
-        const ClientCreditSummary nothing = clientCreditSummary(sql, empty);
+        const ClientCreditSummary nothing = store().creditSummary(empty);
         QCOMPARE(nothing.overdue, 0.0);
         QCOMPARE(nothing.maxDaysOverdue, 0);
         QCOMPARE(nothing.overdueCount, 0);
@@ -284,7 +323,7 @@ private slots:
             sql.exec("insert into contasreceber (codcli, moeda, vlliq, dtvencimento) values "
                      "(?, 1, 0.1, current_date - interval 1 day)",
                      {client});
-        const ClientCreditSummary summary = clientCreditSummary(sql, client);
+        const ClientCreditSummary summary = store().creditSummary(client);
         QCOMPARE(summary.overdue, 0.3);
         QCOMPARE(summary.open, 0.3);
         QCOMPARE(summary.overdueCount, 3);

@@ -1,6 +1,8 @@
 #include "core/formats.h"
+#include "core/pagedquerymodel.h"
 #include "core/sql.h"
 #include "registries/productlogic.h"
+#include "stores/productstore.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -18,16 +20,27 @@ class TestProductLogic : public QObject
 private:
     std::unique_ptr<TestEnvironment> env;
 
+    // The settings row says whether the firm resells vehicles; the store reads it on each search.
+    void setVehicleResale(const QVariant &stored)
+    {
+        Sql(*env->conexao).exec("update cadparametos set RevendaVeiculos=?", {stored});
+    }
+    // A grid of the codes only, in the list's order.
+    std::unique_ptr<PagedQueryModel> codesGrid()
+    {
+        return std::make_unique<PagedQueryModel>(
+            *env->conexao, QList<GridColumn>{{QStringLiteral("codprod"), QStringLiteral("Código")}},
+            ProductStore::listOrder());
+    }
+    // The codes the store shows for a search, in the list's order.
     Codes found(const ProductSearch &search, bool vehicleResale)
     {
-        const ProductQuery query = buildProductSearch(search, vehicleResale);
+        setVehicleResale(vehicleResale ? QStringLiteral("S") : QStringLiteral("N"));
+        const auto grid = codesGrid();
+        ProductStore(*env->conexao).showProducts(*grid, search);
         Codes codes;
-        const auto rows = Sql(*env->conexao)
-                              .rows(QStringLiteral("select codprod ") + query.fromWhere
-                                        + QStringLiteral(" order by descricao, codprod"),
-                                    query.values);
-        for (const QSqlRecord &row : rows)
-            codes << row.value(0).toInt();
+        for (int row = 0; row < grid->rowCount(); ++row)
+            codes << grid->value(row, QStringLiteral("codprod")).toInt();
         return codes;
     }
     static Codes sorted(Codes codes)
@@ -285,9 +298,12 @@ private slots:
     {
         ProductSearch s;
         s.text = QStringLiteral("X' OR '1'='1");
-        const ProductQuery query = buildProductSearch(s, true);
-        QVERIFY(!query.fromWhere.contains(s.text));
-        QCOMPARE(query.values.first().toString(), likePrefix(s.text));
+        setVehicleResale(QStringLiteral("S"));
+        const auto grid = codesGrid();
+        ProductStore(*env->conexao).showProducts(*grid, s);
+        QVERIFY(!grid->countStatement().contains(s.text));
+        QVERIFY(!grid->pageStatement(0, PagedQueryModel::pageSize).contains(s.text));
+        QCOMPARE(grid->values().first().toString(), likePrefix(s.text));
         QCOMPARE(found(s, true), Codes{});
     }
 
@@ -303,10 +319,8 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(bool, resale);
-        const Sql sql(*env->conexao);
-        sql.exec("update cadparametos set RevendaVeiculos=?",
-                 {stored.isEmpty() ? QVariant() : QVariant(stored)});
-        QCOMPARE(readVehicleResale(sql), resale);
+        setVehicleResale(stored.isEmpty() ? QVariant() : QVariant(stored));
+        QCOMPARE(ProductStore(*env->conexao).vehicleResale(), resale);
     }
 
     // Each column a search may choose leads an index, so a prefix search needs no table scan.
@@ -340,9 +354,12 @@ private slots:
         ProductSearch search;
         search.text = QStringLiteral("M");
         search.hideSoldVehicles = false;
-        const ProductQuery query = buildProductSearch(search, false);
-        QSqlQuery plan = sql.exec(QStringLiteral("explain select count(*) ") + query.fromWhere,
-                                  query.values);
+        setVehicleResale(QStringLiteral("N"));
+        const auto grid = codesGrid();
+        ProductStore(*env->conexao).showProducts(*grid, search);
+        // The count exactly as the list's grid sends it.
+        QSqlQuery plan = sql.exec(QStringLiteral("explain ") + grid->countStatement(),
+                                  grid->values());
         QVERIFY(plan.next());
         const QString key = plan.value(QStringLiteral("key")).toString();
         const QString extra = plan.value(QStringLiteral("Extra")).toString();
