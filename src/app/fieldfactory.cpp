@@ -125,132 +125,132 @@ FieldFactory::FieldFactory(QWidget *area, FieldBinder *binder)
 }
 
 template<typename Control>
-Control *FieldFactory::make(const FieldSpec &spec)
+Control *FieldFactory::make(const FieldDeclaration &field)
 {
     auto *control = new Control(m_area);
-    control->setObjectName(spec.name);
-    if (spec.width > 0)
-        control->setFixedWidth(spec.width);
-    if (!spec.toolTip.isEmpty())
-        control->setToolTip(spec.toolTip);
-    if (!spec.caption.isEmpty()) {
-        control->setAccessibleName(accessibleCaption(spec.caption));
-        auto *label = new QLabel(spec.caption, m_area);
+    control->setObjectName(field.name);
+    if (field.width > 0)
+        control->setFixedWidth(field.width);
+    if (!field.toolTip.isEmpty())
+        control->setToolTip(field.toolTip);
+    if (!field.caption.isEmpty()) {
+        control->setAccessibleName(accessibleCaption(field.caption));
+        auto *label = new QLabel(field.caption, m_area);
         label->setBuddy(control);
         m_labels.insert(control, label);
     }
     return control;
 }
 
-QLineEdit *FieldFactory::edit(const FieldSpec &spec, FieldBinder::Kind kind)
+QLineEdit *FieldFactory::edit(const FieldDeclaration &field, FieldBinder::Kind kind)
 {
-    auto *edit = make<QLineEdit>(spec);
-    if (!spec.mask.isEmpty())
-        edit->setInputMask(qtInputMask(spec.mask));
-    if (spec.maxLength > 0)
-        edit->setMaxLength(spec.maxLength);
-    if (spec.letterCase)
-        edit->setValidator(new CaseValidator(*spec.letterCase, edit));
-    if (m_binder && !spec.column.isEmpty())
-        m_binder->bind(edit, spec.column, kind);
+    auto *edit = make<QLineEdit>(field);
+    if (!field.mask.isEmpty())
+        edit->setInputMask(qtInputMask(field.mask));
+    if (field.maxLength > 0)
+        edit->setMaxLength(field.maxLength);
+    if (field.letterCase)
+        edit->setValidator(new CaseValidator(*field.letterCase, edit));
+    if (m_binder && !field.column.isEmpty())
+        m_binder->bind(edit, field.column, kind);
     return edit;
 }
 
-QLineEdit *FieldFactory::money(const FieldSpec &spec)
+QLineEdit *FieldFactory::money(const FieldDeclaration &field)
 {
-    QLineEdit *box = edit(spec, FieldBinder::Kind::Money);
+    QLineEdit *box = edit(field, FieldBinder::Kind::Money);
     box->setAlignment(Qt::AlignRight);
     return box;
 }
 
-QDateEdit *FieldFactory::datePicker(const FieldSpec &spec)
+QDateEdit *FieldFactory::datePicker(const FieldDeclaration &field)
 {
-    QDateEdit *picker = makeDatePicker(m_area, spec.name);
-    if (spec.width > 0)
-        picker->setFixedWidth(spec.width);
-    if (!spec.toolTip.isEmpty())
-        picker->setToolTip(spec.toolTip);
-    if (!spec.caption.isEmpty()) {
-        picker->setAccessibleName(accessibleCaption(spec.caption));
-        auto *label = new QLabel(spec.caption, m_area);
+    QDateEdit *picker = makeDatePicker(m_area, field.name);
+    if (field.width > 0)
+        picker->setFixedWidth(field.width);
+    if (!field.toolTip.isEmpty())
+        picker->setToolTip(field.toolTip);
+    if (!field.caption.isEmpty()) {
+        picker->setAccessibleName(accessibleCaption(field.caption));
+        auto *label = new QLabel(field.caption, m_area);
         label->setBuddy(picker);
         m_labels.insert(picker, label);
     }
-    if (m_binder && !spec.column.isEmpty())
-        m_binder->bind(picker, spec.column);
+    if (m_binder && !field.column.isEmpty())
+        m_binder->bind(picker, field.column);
     return picker;
 }
 
-QPlainTextEdit *FieldFactory::memo(const FieldSpec &spec, int height)
+QPlainTextEdit *FieldFactory::memo(const FieldDeclaration &field, int height)
 {
-    auto *memo = make<QPlainTextEdit>(spec);
-    if (spec.width > 0)
-        memo->setFixedSize(spec.width, height);
+    auto *memo = make<QPlainTextEdit>(field);
+    if (field.width > 0)
+        memo->setFixedSize(field.width, height);
     else
         memo->setFixedHeight(height);
     // Enter breaks the line in a memo; Tab leaves it.
     memo->setTabChangesFocus(true);
-    if (m_binder && !spec.column.isEmpty())
-        m_binder->bind(memo, spec.column);
+    if (m_binder && !field.column.isEmpty())
+        m_binder->bind(memo, field.column);
     return memo;
 }
 
-QComboBox *FieldFactory::combo(const FieldSpec &spec)
+QComboBox *FieldFactory::combo(const FieldDeclaration &field)
 {
-    auto *box = make<QComboBox>(spec);
-    if (m_binder && !spec.column.isEmpty())
-        m_binder->bind(box, spec.column);
+    auto *box = make<QComboBox>(field);
+    if (m_binder && !field.column.isEmpty())
+        m_binder->bind(box, field.column);
     return box;
 }
 
-QCheckBox *FieldFactory::check(const FieldSpec &spec)
+QCheckBox *FieldFactory::check(const FieldDeclaration &field)
 {
     // A check box carries its caption itself.
-    auto *box = new QCheckBox(spec.caption, m_area);
-    box->setObjectName(spec.name);
-    box->setAccessibleName(accessibleCaption(spec.caption));
-    if (!spec.toolTip.isEmpty())
-        box->setToolTip(spec.toolTip);
-    if (m_binder && !spec.column.isEmpty())
-        m_binder->bind(box, spec.column);
+    auto *box = new QCheckBox(field.caption, m_area);
+    box->setObjectName(field.name);
+    box->setAccessibleName(accessibleCaption(field.caption));
+    if (!field.toolTip.isEmpty())
+        box->setToolTip(field.toolTip);
+    if (m_binder && !field.column.isEmpty())
+        m_binder->bind(box, field.column);
     return box;
 }
 
-QLabel *FieldFactory::shown(const FieldSpec &spec, FieldBinder::Kind kind)
+QLabel *FieldFactory::shown(const FieldDeclaration &field, FieldBinder::Kind kind)
 {
-    auto *value = make<QLabel>(spec);
-    if (spec.width > 0) {
-        value->setMinimumWidth(spec.width);
+    auto *value = make<QLabel>(field);
+    if (field.width > 0) {
+        value->setMinimumWidth(field.width);
         value->setMaximumWidth(QWIDGETSIZE_MAX);
     }
-    if (m_binder && !spec.column.isEmpty())
-        m_binder->bind(value, spec.column, kind);
+    if (m_binder && !field.column.isEmpty())
+        m_binder->bind(value, field.column, kind);
     return value;
 }
 
-QButtonGroup *FieldFactory::radios(const FieldSpec &spec, const QList<RadioChoice> &choices,
+QButtonGroup *FieldFactory::radios(const FieldDeclaration &field, const QList<RadioChoice> &choices,
                                    const QStringList &buttonNames)
 {
-    auto *box = new QGroupBox(spec.caption, m_area);
-    box->setObjectName(spec.name + QStringLiteral("Box"));
-    if (!spec.toolTip.isEmpty())
-        box->setToolTip(spec.toolTip);
+    auto *box = new QGroupBox(field.caption, m_area);
+    box->setObjectName(field.name + QStringLiteral("Box"));
+    if (!field.toolTip.isEmpty())
+        box->setToolTip(field.toolTip);
     auto *group = new QButtonGroup(box);
-    group->setObjectName(spec.name);
+    group->setObjectName(field.name);
     auto *layout = new QHBoxLayout(box);
     QMap<int, QString> stored;
     for (qsizetype i = 0; i < choices.size(); ++i) {
         auto *button = new QRadioButton(choices.at(i).caption, box);
         button->setObjectName(i < buttonNames.size() ? buttonNames.at(i)
-                                                     : spec.name + choices.at(i).caption);
+                                                     : field.name + choices.at(i).caption);
         button->setAccessibleName(accessibleCaption(choices.at(i).caption));
         group->addButton(button, int(i));
         layout->addWidget(button);
         stored.insert(int(i), choices.at(i).stored);
     }
     m_boxes.insert(group, box);
-    if (m_binder && !spec.column.isEmpty())
-        m_binder->bind(group, spec.column, stored);
+    if (m_binder && !field.column.isEmpty())
+        m_binder->bind(group, field.column, stored);
     return group;
 }
 

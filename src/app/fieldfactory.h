@@ -24,7 +24,7 @@ namespace kav {
 class Dialogs;
 
 // A field as a screen declares it. Only the name and the caption are required.
-struct FieldSpec
+struct FieldDeclaration
 {
     QString name;       // the control's name (edtBanco)
     QString caption;    // its label's text ("Banco ou Caixa:"), also its accessible name
@@ -52,21 +52,22 @@ class FieldFactory
 public:
     FieldFactory(QWidget *area, FieldBinder *binder = nullptr);
 
-    // A line edit; with a mask in the spec, a masked edit (dates, CPF, telephone, ...).
-    QLineEdit *edit(const FieldSpec &spec, FieldBinder::Kind kind = FieldBinder::Kind::Text);
+    // A line edit; with a mask declared, a masked edit (dates, CPF, telephone, ...).
+    QLineEdit *edit(const FieldDeclaration &field,
+                    FieldBinder::Kind kind = FieldBinder::Kind::Text);
     // A money box: right-aligned, stored as a number.
-    QLineEdit *money(const FieldSpec &spec);
+    QLineEdit *money(const FieldDeclaration &field);
     // A date picked from a drop-down calendar.
-    QDateEdit *datePicker(const FieldSpec &spec);
-    QPlainTextEdit *memo(const FieldSpec &spec, int height);
-    QComboBox *combo(const FieldSpec &spec);
-    QCheckBox *check(const FieldSpec &spec);
+    QDateEdit *datePicker(const FieldDeclaration &field);
+    QPlainTextEdit *memo(const FieldDeclaration &field, int height);
+    QComboBox *combo(const FieldDeclaration &field);
+    QCheckBox *check(const FieldDeclaration &field);
     // A value shown, never typed.
-    QLabel *shown(const FieldSpec &spec, FieldBinder::Kind kind = FieldBinder::Kind::Text);
+    QLabel *shown(const FieldDeclaration &field, FieldBinder::Kind kind = FieldBinder::Kind::Text);
     // Radio buttons in a titled box, one per choice, with ids 0, 1, ... in order; the box is
     // the group's label. The buttons are named `name` + the choice's caption unless names are
     // given.
-    QButtonGroup *radios(const FieldSpec &spec, const QList<RadioChoice> &choices,
+    QButtonGroup *radios(const FieldDeclaration &field, const QList<RadioChoice> &choices,
                          const QStringList &buttonNames = {});
 
     // The caption label made for a field (or the box of a radio group).
@@ -77,7 +78,7 @@ public:
 
 private:
     template<typename Control>
-    Control *make(const FieldSpec &spec);
+    Control *make(const FieldDeclaration &field);
 
     QWidget *m_area;
     FieldBinder *m_binder;

@@ -104,7 +104,6 @@ ScreenBehaviour *ScreenBehaviour::screenOf(QWidget *widget)
 TfrmModelo::TfrmModelo(AppContext context, QWidget *parent)
     : QWidget(parent)
     , ScreenBehaviour(this, context)
-    , qryEu(context.conexao)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }

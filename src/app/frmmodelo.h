@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/appcontext.h"
-#include "core/sql.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -74,8 +73,6 @@ public:
 protected:
     void focusNextField(bool forward = true) override;
     void showEvent(QShowEvent *event) override;
-
-    Sql qryEu;  // TRANSITION: goes once every screen asks its store
 };
 
 // The base of the screens shown modally over another (settlements, lookups): a dialog with the

@@ -100,26 +100,6 @@ void RegistryScreen::buildPages(Pages pages, QWidget *detailArea)
     list->addWidget(DBGrid1, 1);
 }
 
-QTabWidget *RegistryScreen::addDetailAndListPages(QWidget *&details, QWidget *&list)
-{
-    auto *pages = new QTabWidget(Panel2());
-    details = new QWidget;
-    list = new QWidget;
-    pages->addTab(details, QStringLiteral("Detalhes"));
-    pages->addTab(list, QStringLiteral("Listagem"));
-    auto *layout = new QVBoxLayout(Panel2());
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(pages);
-    return pages;
-}
-
-void RegistryScreen::placeAtTop(QWidget *tab, QWidget *area)
-{
-    auto *layout = new QVBoxLayout(tab);
-    layout->addWidget(area);
-    layout->addStretch();
-}
-
 QWidget *RegistryScreen::addPage(const QString &caption)
 {
     auto *page = new QWidget;
@@ -255,7 +235,6 @@ void RegistryScreen::run(Button button, const QList<Step> &steps)
             case Step::Delete: tbl->remove(); break;
             case Step::List: refreshList(); break;
             case Step::ShowDetails: showDetails(); break;
-            case Step::Extra: extraStep(button); break;
             }
         }
     });

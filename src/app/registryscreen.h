@@ -42,7 +42,6 @@ public:
         Delete,
         List,           // refreshList()
         ShowDetails,    // bring the details page forward
-        Extra,          // TRANSITION: removed once every screen uses the named hooks
     };
     enum class Keys { BaseOnly, BaseThenOwn, OwnOnly };
     enum class Button { Novo, Editar, Salvar, Cancelar, Excluir };
@@ -62,8 +61,6 @@ public:
         bool escapeLast = false;
         QString exitCaption = QStringLiteral("Fecha&r [ESC]");
     };
-
-    using Variant = EditingCycle;  // TRANSITION
 
     RegistryScreen(AppContext context, const QString &table, const QString &keyColumn,
                    const EditingCycle &cycle, QWidget *parent = nullptr);
@@ -143,11 +140,6 @@ protected:
     virtual void confirmDelete() {}
     // After openListRow() has moved to the row.
     virtual void rowOpened() {}
-
-    // TRANSITION: removed once every screen is on the skeleton.
-    virtual void extraStep(Button button) { Q_UNUSED(button); }
-    QTabWidget *addDetailAndListPages(QWidget *&details, QWidget *&list);
-    static void placeAtTop(QWidget *tab, QWidget *area);
 
     // Opens the live table and shows its first row; call at the end of the screen's set-up.
     void openTable();

@@ -89,7 +89,7 @@ static void addFieldRows(FieldFactory &factory, QWidget *parent, QVBoxLayout *in
         QHBoxLayout *line = rowLayout(into);
         for (const FieldDef &def : row) {
             const QString column = QString::fromLatin1(def.column);
-            FieldSpec spec{.name = QStringLiteral("edt") + column,
+            FieldDeclaration field{.name = QStringLiteral("edt") + column,
                            .caption = QString::fromUtf8(def.label),
                            .column = column,
                            .width = def.width,
@@ -97,11 +97,11 @@ static void addFieldRows(FieldFactory &factory, QWidget *parent, QVBoxLayout *in
                            .toolTip = def.hint ? QString::fromUtf8(def.hint) : QString()};
             FieldBinder::Kind kind = FieldBinder::Kind::Text;
             switch (def.style) {
-            case Style::Upper: spec.letterCase = CaseValidator::Case::Upper; break;
-            case Style::Lower: spec.letterCase = CaseValidator::Case::Lower; break;
-            case Style::Masked: spec.mask = QString::fromLatin1(def.mask); break;
+            case Style::Upper: field.letterCase = CaseValidator::Case::Upper; break;
+            case Style::Lower: field.letterCase = CaseValidator::Case::Lower; break;
+            case Style::Masked: field.mask = QString::fromLatin1(def.mask); break;
             case Style::Date:
-                spec.mask = QString::fromLatin1(dateMask);
+                field.mask = QString::fromLatin1(dateMask);
                 kind = FieldBinder::Kind::Date;
                 break;
             case Style::Integer: kind = FieldBinder::Kind::Integer; break;
@@ -110,7 +110,7 @@ static void addFieldRows(FieldFactory &factory, QWidget *parent, QVBoxLayout *in
             case Style::Plain:
             case Style::ReadOnly: break;
             }
-            QLineEdit *edit = factory.edit(spec, kind);
+            QLineEdit *edit = factory.edit(field, kind);
             switch (def.style) {
             case Style::Integer: edit->setValidator(new QIntValidator(0, 999999999, edit)); break;
             case Style::Date: dateFields << edit; break;

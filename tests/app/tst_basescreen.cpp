@@ -18,9 +18,9 @@ namespace {
 class ProbeRegistry : public RegistryScreen
 {
 public:
-    static Variant probeVariant()
+    static EditingCycle probeCycle()
     {
-        Variant v;
+        EditingCycle v;
         v.novo = {Step::State, Step::Area, Step::Insert};
         v.editar = {Step::State, Step::Area, Step::Edit};
         v.salvar = {Step::State, Step::Post, Step::Area};
@@ -31,7 +31,7 @@ public:
     }
     explicit ProbeRegistry(AppContext context)
         : RegistryScreen(context, QStringLiteral("cadbanco"), QStringLiteral("codbanco"),
-                         probeVariant())
+                         probeCycle())
     {
         area = new QWidget(Panel2());
         first = new QLineEdit(area);
