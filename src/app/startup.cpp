@@ -9,7 +9,6 @@
 #include "core/programlauncher.h"
 #include "core/settings.h"
 #include "core/signedinuser.h"
-#include "core/sql.h"
 #include "db/demodata.h"
 #include "db/migrations.h"
 #include "db/scaledata.h"
@@ -95,12 +94,8 @@ int runInteractive()
     principal = new TfrmPincipal(context);
     guarded(dialogs, [&] {
         conexao.DataModuleCreate(SettingsFileLocations::standard());
-        // Keep a schema this program manages up to date; leave any other alone.
-        if (conexao.isOpen()) {
-            const Sql sql(conexao);
-            if (isManagedSchema(sql) && schemaVersion(sql) < latestSchemaVersion())
-                migrate(conexao);
-        }
+        if (conexao.isOpen())
+            upgradeManagedSchema(conexao);
     });
     auto *login = new TfrmLogin(context);
     QObject::connect(login, &TfrmLogin::signedIn, principal, &TfrmPincipal::userSignedIn);

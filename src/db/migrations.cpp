@@ -92,6 +92,13 @@ int schemaVersion(const Sql &sql)
         .toInt();
 }
 
+void upgradeManagedSchema(TConexao &conexao)
+{
+    const Sql sql(conexao);
+    if (isManagedSchema(sql) && schemaVersion(sql) < latestSchemaVersion())
+        migrate(conexao);
+}
+
 void migrate(TConexao &conexao)
 {
     const Sql sql(conexao);

@@ -25,6 +25,8 @@ int schemaVersion(const Sql &sql);
 bool isManagedSchema(const Sql &sql);
 // Applies every pending step to the connected schema. Throws DbError.
 void migrate(TConexao &conexao);
+// Brings a schema this program manages up to date and leaves any other alone. Throws DbError.
+void upgradeManagedSchema(TConexao &conexao);
 // Runs the statements of a script resource, split at a ";" that ends a line.
 void runSqlScript(const Sql &sql, const QString &resourcePath);
 
