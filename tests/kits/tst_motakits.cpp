@@ -3,6 +3,7 @@
 #include "kits/frmmotakits.h"
 #include "kits/frmprestacontas.h"
 #include "lookups/lookupdialog.h"
+#include "support/screendriver.h"
 #include "support/testdatabase.h"
 
 #include <QAction>
@@ -22,29 +23,6 @@ using namespace kav;
 using namespace kav::test;
 
 namespace {
-
-// Sends a key to whatever has the focus, as the keyboard would, and lets the screen's exit
-// steps run.
-void press(int key)
-{
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY2(focused, "nothing has the focus");
-    QTest::keyClick(focused, Qt::Key(key));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void typeText(const QString &text)
-{
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY2(focused, "nothing has the focus");
-    QTest::keyClicks(focused, text);
-}
-
-QString nameOf(const QWidget *w)
-{
-    return w ? w->objectName() : QStringLiteral("<nothing>");
-}
 
 } // namespace
 
@@ -153,9 +131,7 @@ private:
     {
         const int row = screen->qryKits->findRow("codkit", code);
         QVERIFY(row >= 0);
-        const QRect cell = screen->DBGrid1->visualRect(screen->qryKits->index(row, 1));
-        QTest::mouseClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        doubleClickRow(screen->DBGrid1, row);
     }
 
 private slots:

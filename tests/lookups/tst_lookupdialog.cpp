@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/sql.h"
+#include "support/screendriver.h"
 #include "support/testdatabase.h"
 
 #include <QButtonGroup>
@@ -122,14 +123,6 @@ QString roleOf(const LookupDialog &dialog, const QWidget *widget)
     if (qobject_cast<const QRadioButton *>(widget))
         return QStringLiteral("radio");
     return widget ? QString::fromLatin1(widget->metaObject()->className()) : QStringLiteral("none");
-}
-
-// Sends a key to whatever has the focus, as the keyboard would.
-void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *focused = QApplication::focusWidget();
-    QVERIFY2(focused, "nothing has the focus");
-    QTest::keyClick(focused, Qt::Key(key), modifiers);
 }
 
 QString cellText(const LookupDialog &dialog, const QString &key, const QString &title)

@@ -2,6 +2,7 @@
 #include "core/querygridmodel.h"
 #include "core/sql.h"
 #include "registries/frmcadclientes.h"
+#include "support/screendriver.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
@@ -58,23 +59,9 @@ private:
     {
         QLineEdit *edit = screen->field(column);
         QVERIFY(edit);
-        edit->setFocus();
-        edit->setCursorPosition(0);
-        // QTest types ASCII only; an accented letter goes as a key event carrying its text.
-        for (const QChar c : text) {
-            if (c.unicode() < 128)
-                QTest::keyClick(edit, c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), {});
-        }
+        kav::test::typeInto(edit, text);
     }
 
-    void doubleClickRow(int row)
-    {
-        const QRect cell = screen->DBGrid1->visualRect(screen->qryLista->index(row, 1));
-        QTest::mouseClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-    }
 
     int rowOf(qint64 codcli)
     {
@@ -361,17 +348,17 @@ private slots:
         QCOMPARE(screen->qryAbertas->rowCount(), 1);
         QCOMPARE(screen->qryAbertas->value(0, "numped").toInt(), 501);
         screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
-        doubleClickRow(rowOf(ana));
+        doubleClickRow(screen->DBGrid1, rowOf(ana));
         QCOMPARE(screen->pgcPrincipal->currentWidget(), screen->tabDetalhes);
         QCOMPARE(screen->edtCliente->text(), QStringLiteral("ANA MARTA"));
         QVERIFY(!screen->edtCliente->isEnabled());
         QCOMPARE(screen->qryAbertas->rowCount(), 2);
         QCOMPARE(screen->qryAbertas->value(0, "numped").toInt(), 502);
         QCOMPARE(screen->qryAbertas->value(1, "moeda").toString(), QStringLiteral("DINHEIRO"));
-        doubleClickRow(rowOf(pedro));
+        doubleClickRow(screen->DBGrid1, rowOf(pedro));
         QCOMPARE(screen->qryAbertas->rowCount(), 0);
         // A new client has none.
-        doubleClickRow(rowOf(ana));
+        doubleClickRow(screen->DBGrid1, rowOf(ana));
         screen->btnNovo->click();
         QCOMPARE(screen->qryAbertas->rowCount(), 0);
     }
@@ -390,7 +377,7 @@ private slots:
                "(506, ?, 1, 999, current_date, current_date - interval 50 day, null)",
                {ana, ana, marcos});
         screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
-        doubleClickRow(rowOf(ana));
+        doubleClickRow(screen->DBGrid1, rowOf(ana));
 
         QCOMPARE(screen->qryAbertas->rowCount(), 3);
         QCOMPARE(screen->qryQuitadas->rowCount(), 1);
@@ -414,7 +401,7 @@ private slots:
         QVERIFY(screen->memObs->isReadOnly());
 
         // Another client's figures replace them, also where that client has none.
-        doubleClickRow(rowOf(pedro));
+        doubleClickRow(screen->DBGrid1, rowOf(pedro));
         const QList<std::pair<QLineEdit *, QString>> empty = {
             {screen->edtTotalAtraso, "0,00"}, {screen->edtMaxAtraso, ""},
             {screen->edtQtAtrasados, "0"},    {screen->edtTotalAberto, "0,00"},
@@ -427,7 +414,7 @@ private slots:
         QCOMPARE(screen->qryQuitadas->rowCount(), 0);
 
         // A client being created has no history yet.
-        doubleClickRow(rowOf(ana));
+        doubleClickRow(screen->DBGrid1, rowOf(ana));
         QCOMPARE(screen->edtTotalAberto->text(), QStringLiteral("1.284,56"));
         env->dialogs.answers = {Dialogs::Yes};
         screen->btnNovo->click();
@@ -509,7 +496,7 @@ private slots:
         env->launcher.startsSucceed = browserStarts;
         screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
         // Pedro has a city but no street.
-        doubleClickRow(rowOf(withAddress ? marcos : pedro));
+        doubleClickRow(screen->DBGrid1, rowOf(withAddress ? marcos : pedro));
         QVERIFY(screen->btnTracarMapa->isEnabled());
         QTest::mouseClick(screen->btnTracarMapa, Qt::LeftButton);
         QCOMPARE(env->dialogs.messages.size(), 1);
@@ -523,7 +510,7 @@ private slots:
         screen->btnAlterar->click();
         typeInto("bairro", "CENTRO");
         screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
-        doubleClickRow(rowOf(pedro));
+        doubleClickRow(screen->DBGrid1, rowOf(pedro));
         QCOMPARE(screen->edtCliente->text(), QStringLiteral("MARIA SILVA"));
         screen->btnSalvar->click();
         QCOMPARE(stored(maria, "bairro").toString(), QStringLiteral("CENTRO"));

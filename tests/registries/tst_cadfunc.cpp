@@ -2,6 +2,7 @@
 #include "core/sql.h"
 #include "registries/frmcadfunc.h"
 #include "registries/peopleregistrylogic.h"
+#include "support/screendriver.h"
 #include "support/testdatabase.h"
 
 #include <QAbstractButton>
@@ -43,18 +44,12 @@ private:
     {
         const int row = screen->qryFunc->findRow("nome", nome);
         QVERIFY(row >= 0);
+        if (twice) {
+            doubleClickRow(screen->DBGrid1, row);
+            return;
+        }
         const QRect cell = screen->DBGrid1->visualRect(screen->qryFunc->index(row, 1));
         QTest::mouseClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-        if (twice)
-            QTest::mouseDClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-    }
-    void typeInto(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        edit->setCursorPosition(0);
-        QTest::keyClicks(edit, text);
     }
 
 private slots:

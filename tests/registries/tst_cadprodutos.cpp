@@ -2,6 +2,7 @@
 #include "core/formats.h"
 #include "core/sql.h"
 #include "registries/frmcadprodutos.h"
+#include "support/screendriver.h"
 #include "support/testdatabase.h"
 
 #include <QButtonGroup>
@@ -50,15 +51,9 @@ private:
         screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
         screen->edtBusca->setText(description);
         QVERIFY(screen->qryLista->rowCount() > 0);
-        doubleClickRow(0);
+        doubleClickRow(screen->DBGrid1, 0, 2);
         QCOMPARE(screen->edtDescricao->text(), description);
         screen->btnAlterar->click();
-    }
-    void doubleClickRow(int row)
-    {
-        const QRect cell = screen->DBGrid1->visualRect(screen->qryLista->index(row, 2));
-        QTest::mouseClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
     }
     // Puts the focus in a box, replaces its text by typing, and leaves it with Tab.
     void typeAndLeave(QLineEdit *box, const QString &text)

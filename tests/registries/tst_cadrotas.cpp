@@ -1,6 +1,7 @@
 #include "core/querygridmodel.h"
 #include "core/sql.h"
 #include "registries/frmcadrotas.h"
+#include "support/screendriver.h"
 #include "support/testdatabase.h"
 
 #include <QComboBox>
@@ -41,9 +42,7 @@ private:
     {
         const int row = listedRow(descricao);
         QVERIFY(row >= 0);
-        const QRect cell = screen->DBGrid1->visualRect(screen->qryRotas->index(row, 1));
-        QTest::mouseClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        doubleClickRow(screen->DBGrid1, row);
     }
     void pickRepresentative(qint64 code)
     {

@@ -2,6 +2,7 @@
 #include "core/sql.h"
 #include "registries/frmcadveiculos.h"
 #include "registries/peopleregistrylogic.h"
+#include "support/screendriver.h"
 #include "support/testdatabase.h"
 
 #include <QAbstractButton>
@@ -49,18 +50,8 @@ private:
         screen->pgcPrincipal->setCurrentWidget(screen->tabListagem);
         const int row = screen->qryVeiculos->findRow("descricao", descricao);
         QVERIFY(row >= 0);
-        const QRect cell = screen->DBGrid1->visualRect(screen->qryVeiculos->index(row, 1));
-        QTest::mouseClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
-        QTest::mouseDClick(screen->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+        doubleClickRow(screen->DBGrid1, row);
         QCOMPARE(screen->edtDescricao->text(), descricao);
-    }
-    void typeInto(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        edit->setCursorPosition(0);
-        QTest::keyClicks(edit, text);
     }
     // Opens the picker's calendar and picks the day there, with the mouse or with Enter.
     void pickDay(QDateEdit *picker, const QDate &day, bool byMouse)

@@ -38,11 +38,11 @@ void typeText(const QString &text)
     typeChars(focused, text);
 }
 
-void press(int key)
+void press(int key, Qt::KeyboardModifiers modifiers)
 {
     QWidget *focused = QApplication::focusWidget();
     QVERIFY2(focused, "nothing has the focus");
-    QTest::keyClick(focused, Qt::Key(key));
+    QTest::keyClick(focused, Qt::Key(key), modifiers);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }

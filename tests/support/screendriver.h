@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class QLineEdit;
 class QTableView;
@@ -16,7 +17,7 @@ void typeInto(QLineEdit *edit, const QString &text);
 // Types the text into whatever has the focus.
 void typeText(const QString &text);
 // Sends a key to whatever has the focus and lets the steps it starts run.
-void press(int key);
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Clicks a row of the grid and then double-clicks it, as a user opens a row.
 void doubleClickRow(QTableView *grid, int row, int column = 1);
 // The widget's name, for messages; "<nothing>" for none.
