@@ -129,6 +129,12 @@ Control *FieldFactory::make(const FieldDeclaration &field)
 {
     auto *control = new Control(m_area);
     control->setObjectName(field.name);
+    dress(control, field);
+    return control;
+}
+
+void FieldFactory::dress(QWidget *control, const FieldDeclaration &field)
+{
     if (field.width > 0)
         control->setFixedWidth(field.width);
     if (!field.toolTip.isEmpty())
@@ -139,7 +145,6 @@ Control *FieldFactory::make(const FieldDeclaration &field)
         label->setBuddy(control);
         m_labels.insert(control, label);
     }
-    return control;
 }
 
 QLineEdit *FieldFactory::edit(const FieldDeclaration &field, FieldBinder::Kind kind)
@@ -166,16 +171,7 @@ QLineEdit *FieldFactory::money(const FieldDeclaration &field)
 QDateEdit *FieldFactory::datePicker(const FieldDeclaration &field)
 {
     QDateEdit *picker = makeDatePicker(m_area, field.name);
-    if (field.width > 0)
-        picker->setFixedWidth(field.width);
-    if (!field.toolTip.isEmpty())
-        picker->setToolTip(field.toolTip);
-    if (!field.caption.isEmpty()) {
-        picker->setAccessibleName(accessibleCaption(field.caption));
-        auto *label = new QLabel(field.caption, m_area);
-        label->setBuddy(picker);
-        m_labels.insert(picker, label);
-    }
+    dress(picker, field);
     if (m_binder && !field.column.isEmpty())
         m_binder->bind(picker, field.column);
     return picker;

@@ -79,6 +79,8 @@ public:
 private:
     template<typename Control>
     Control *make(const FieldDeclaration &field);
+    // Width, tool tip, accessible name and caption label of a made control.
+    void dress(QWidget *control, const FieldDeclaration &field);
 
     QWidget *m_area;
     FieldBinder *m_binder;

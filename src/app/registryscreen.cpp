@@ -100,10 +100,10 @@ void RegistryScreen::buildPages(Pages pages, QWidget *detailArea)
     list->addWidget(DBGrid1, 1);
 }
 
-QWidget *RegistryScreen::addPage(const QString &caption)
+QWidget *RegistryScreen::addPage(const QString &caption, int position)
 {
     auto *page = new QWidget;
-    pgcPrincipal->addTab(page, caption);
+    pgcPrincipal->insertTab(position, page, caption);
     return page;
 }
 

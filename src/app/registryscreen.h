@@ -106,8 +106,8 @@ protected:
     // Builds the pages, the detail area (at the top of "Detalhes", or of the panel) and the
     // list grid (filling "Listagem", or the panel under the detail area).
     void buildPages(Pages pages = Pages::DetailsThenList, QWidget *detailArea = nullptr);
-    // One more page after those built; its contents are the screen's.
-    QWidget *addPage(const QString &caption);
+    // One more page, at the end or at the position given; its contents are the screen's.
+    QWidget *addPage(const QString &caption, int position = -1);
     // The strip above the list grid where a screen puts its search fields; it has no layout
     // until the screen gives it one.
     QWidget *listHeader() const { return m_listHeader; }

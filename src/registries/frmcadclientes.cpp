@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -43,10 +42,10 @@ TfrmCadClientes::TfrmCadClientes(AppContext context, QWidget *parent)
     setObjectName(QStringLiteral("TfrmCadClientes"));
     setWindowTitle(QStringLiteral("Cadastro de Clientes"));
     buildPages();
-    tabDadosPessoais = addPage(QStringLiteral("Dados Pessoais"));
-    tabAnaliseCredito = addPage(QStringLiteral("Análise de Crédito"));
-    // The list comes after the client's pages.
-    pgcPrincipal->tabBar()->moveTab(pgcPrincipal->indexOf(tabListagem), pgcPrincipal->count() - 1);
+    // The client's pages come before the list.
+    tabDadosPessoais = addPage(QStringLiteral("Dados Pessoais"), pgcPrincipal->indexOf(tabListagem));
+    tabAnaliseCredito = addPage(QStringLiteral("Análise de Crédito"),
+                                pgcPrincipal->indexOf(tabListagem));
 
     buildDetails();
     buildPersonalData();
