@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -225,7 +226,7 @@ QLabel *FieldFactory::shown(const FieldDeclaration &field, FieldBinder::Kind kin
 }
 
 QButtonGroup *FieldFactory::radios(const FieldDeclaration &field, const QList<RadioChoice> &choices,
-                                   const QStringList &buttonNames)
+                                   const QStringList &buttonNames, int rows)
 {
     auto *box = new QGroupBox(field.caption, m_area);
     box->setObjectName(field.name + QStringLiteral("Box"));
@@ -233,7 +234,15 @@ QButtonGroup *FieldFactory::radios(const FieldDeclaration &field, const QList<Ra
         box->setToolTip(field.toolTip);
     auto *group = new QButtonGroup(box);
     group->setObjectName(field.name);
-    auto *layout = new QHBoxLayout(box);
+    QHBoxLayout *row = nullptr;
+    QGridLayout *grid = nullptr;
+    if (rows <= 1) {
+        row = new QHBoxLayout(box);
+    } else {
+        grid = new QGridLayout(box);
+        grid->setContentsMargins(8, 4, 8, 4);
+        grid->setVerticalSpacing(2);
+    }
     QMap<int, QString> stored;
     for (qsizetype i = 0; i < choices.size(); ++i) {
         auto *button = new QRadioButton(choices.at(i).caption, box);
@@ -241,7 +250,10 @@ QButtonGroup *FieldFactory::radios(const FieldDeclaration &field, const QList<Ra
                                                      : field.name + choices.at(i).caption);
         button->setAccessibleName(accessibleCaption(choices.at(i).caption));
         group->addButton(button, int(i));
-        layout->addWidget(button);
+        if (row)
+            row->addWidget(button);
+        else
+            grid->addWidget(button, int(i) % rows, int(i) / rows);
         stored.insert(int(i), choices.at(i).stored);
     }
     m_boxes.insert(group, box);

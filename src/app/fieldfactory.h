@@ -66,9 +66,9 @@ public:
     QLabel *shown(const FieldDeclaration &field, FieldBinder::Kind kind = FieldBinder::Kind::Text);
     // Radio buttons in a titled box, one per choice, with ids 0, 1, ... in order; the box is
     // the group's label. The buttons are named `name` + the choice's caption unless names are
-    // given.
+    // given. They stand in one row, or fill `rows` rows column by column.
     QButtonGroup *radios(const FieldDeclaration &field, const QList<RadioChoice> &choices,
-                         const QStringList &buttonNames = {});
+                         const QStringList &buttonNames = {}, int rows = 1);
 
     // The caption label made for a field (or the box of a radio group).
     QLabel *labelOf(const QWidget *field) const { return m_labels.value(field); }

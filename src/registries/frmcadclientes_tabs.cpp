@@ -455,16 +455,11 @@ void TfrmCadClientes::buildListing()
                                {"IE", {}}, {"Fantasia", {}}, {"Telefone", {}},
                                {"Endereço", {}}},
                               {"rbFiltro0", "rbFiltro1", "rbFiltro2", "rbFiltro3", "rbFiltro4",
-                               "rbFiltro5", "rbFiltro6", "rbFiltro7"});
+                               "rbFiltro5", "rbFiltro6", "rbFiltro7"},
+                              3);
     rgFiltros->button(int(ClientFilter::Cliente))->setChecked(true);
-    // The factory lays the choices in one row; here they stand in three rows.
     QWidget *filtros = fields.boxOf(rgFiltros);
     filtros->setObjectName(QStringLiteral("rgFiltros"));
-    delete filtros->layout();
-    auto *filtrosLayout = new QGridLayout(filtros);
-    const int choices = int(rgFiltros->buttons().size());
-    for (int i = 0; i < choices; ++i)
-        filtrosLayout->addWidget(rgFiltros->button(i), i % 3, i / 3);
     top->addWidget(filtros);
 
     // A filter the user ticks on, its choices, and the choice shown.

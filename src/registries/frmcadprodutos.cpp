@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,24 +29,6 @@ namespace {
 const QString kPunit = QStringLiteral("punit");
 const QString kPsugestao = QStringLiteral("psugestao");
 const QString kPercomis = QStringLiteral("percomis");
-
-// The box of a radio group the factory made, named as the screen names it. The factory lays
-// the choices in one row; here they stand in columns of `rows` rows, so that the three groups
-// fit side by side above the list.
-QGroupBox *boxInRows(const FieldFactory &fields, QButtonGroup *group, const QString &name,
-                     int rows)
-{
-    auto *box = static_cast<QGroupBox *>(fields.boxOf(group));
-    box->setObjectName(name);
-    delete box->layout();
-    auto *grid = new QGridLayout(box);
-    grid->setContentsMargins(8, 4, 8, 4);
-    grid->setVerticalSpacing(2);
-    const int count = int(group->buttons().size());
-    for (int i = 0; i < count; ++i)
-        grid->addWidget(group->button(i), i % rows, i / rows);
-    return box;
-}
 
 } // namespace
 
@@ -149,17 +130,25 @@ void TfrmCadProdutos::buildList()
     grpFiltros = fields.radios({.name = "grpFiltros", .caption = "Filtros:"},
                                {{"Descrição", {}}, {"Cód. Interno", {}}, {"Cód. Fabricante", {}},
                                 {"Cód. Barras", {}}, {"Referência", {}}, {"Aplicação", {}},
-                                {"Chassi", {}}, {"Cor Veículo", {}}});
+                                {"Chassi", {}}, {"Cor Veículo", {}}},
+                               {}, 4);
     grpFiltros->button(0)->setChecked(true);
     grpTipoProduto = fields.radios({.name = "grpTipoProduto", .caption = "Tipo de Produto:"},
                                    {{"Serviço", {}}, {"Mercadoria", {}}, {"Imobilizado", {}},
-                                    {"Todos", {}}});
+                                    {"Todos", {}}},
+                                   {}, 4);
     grpMateriaPrima = fields.radios({.name = "grpMateriaPrima", .caption = "Tipo de Produto:"},
                                     {{"Matéria-Prima", {}}, {"Produto Inacabado", {}},
-                                     {"Produto Final", {}}, {"Todos", {}}});
-    rgFiltros = boxInRows(fields, grpFiltros, QStringLiteral("rgFiltros"), 4);
-    rgTipoProduto = boxInRows(fields, grpTipoProduto, QStringLiteral("rgTipoProduto"), 4);
-    rgMateriaPrima = boxInRows(fields, grpMateriaPrima, QStringLiteral("rgMateriaPrima"), 2);
+                                     {"Produto Final", {}}, {"Todos", {}}},
+                                    {}, 2);
+    const auto boxNamed = [&](QButtonGroup *group, const QString &name) {
+        auto *box = static_cast<QGroupBox *>(fields.boxOf(group));
+        box->setObjectName(name);
+        return box;
+    };
+    rgFiltros = boxNamed(grpFiltros, QStringLiteral("rgFiltros"));
+    rgTipoProduto = boxNamed(grpTipoProduto, QStringLiteral("rgTipoProduto"));
+    rgMateriaPrima = boxNamed(grpMateriaPrima, QStringLiteral("rgMateriaPrima"));
 
     chkEstoque = fields.check({.name = "chkEstoque", .caption = "Somente com estoque"});
     chkEstoqueNegativo = fields.check({.name = "chkEstoqueNegativo",
