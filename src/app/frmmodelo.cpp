@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -133,6 +134,10 @@ void ModalScreen::focusNextField(bool forward)
 void ModalScreen::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Enter moves to the next field here as on every screen, so no button is the dialog's
+    // default, nor drawn as one.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     paintFields();
 }
 
