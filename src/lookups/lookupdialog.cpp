@@ -34,7 +34,6 @@ QList<LookupMember> buildMembers()
     LookupMember &produto = members[int(LookupKind::Produto)];
     produto.className = QStringLiteral("TfrmBuscaProduto");
     produto.caption = QStringLiteral("Buscar Produtos");
-    produto.select = QStringLiteral("select * from cadprod");
     produto.choiceCaption = QStringLiteral("Buscar Por:");
     // The code is matched anywhere in its digits, like the description.
     produto.choices = {{QStringLiteral("Descrição"), QStringLiteral("descricao")},
@@ -52,7 +51,6 @@ QList<LookupMember> buildMembers()
     LookupMember &promocao = members[int(LookupKind::Promocao)];
     promocao.className = QStringLiteral("TfrmBuscaPromo");
     promocao.caption = QStringLiteral("Busca de Promoção");
-    promocao.select = QStringLiteral("select * from cadpromocoes");
     promocao.choices = {{QString(), QStringLiteral("descricao")}};
     promocao.columns = {{"codpromocao", "Código", 70, Format::Integer},
                         {"descricao", "Descrição", 400},
@@ -66,7 +64,6 @@ QList<LookupMember> buildMembers()
     LookupMember &representante = members[int(LookupKind::Representante)];
     representante.className = QStringLiteral("TfrmBuscaRep");
     representante.caption = QStringLiteral("Buscar Representante");
-    representante.select = QStringLiteral("select * from cadfunc");
     representante.choiceCaption = QStringLiteral("Filtrar");
     representante.choices = {{QStringLiteral("Nome"), QStringLiteral("nome")},
                              {QStringLiteral("CPF"), QStringLiteral("cpf")}};
@@ -84,7 +81,6 @@ QList<LookupMember> buildMembers()
     LookupMember &cliente = members[int(LookupKind::Cliente)];
     cliente.className = QStringLiteral("TfrmBuscarCliente");
     cliente.caption = QStringLiteral("Pesquisar Clientes");
-    cliente.select = QStringLiteral("select * from cadcliente");
     cliente.choiceCaption = QStringLiteral("Filtro");
     cliente.choices = {{QStringLiteral("Nome"), QStringLiteral("cliente")},
                        {QStringLiteral("CPF"), QStringLiteral("cpf")},
@@ -107,7 +103,6 @@ QList<LookupMember> buildMembers()
     LookupMember &kit = members[int(LookupKind::Kit)];
     kit.className = QStringLiteral("TfrmBuscarKits");
     kit.caption = QStringLiteral("Buscar Kits");
-    kit.select = QStringLiteral("select * from kits");
     kit.choices = {{QString(), QStringLiteral("descricaokit")}};
     kit.columns = {{"codkit", "Código", 60, Format::Integer},
                    {"descricaokit", "Descrição", 330},
@@ -122,11 +117,6 @@ QList<LookupMember> buildMembers()
     LookupMember &rota = members[int(LookupKind::Rota)];
     rota.className = QStringLiteral("TfrmBuscarRota");
     rota.caption = QStringLiteral("Buscar Rota");
-    // A left join, so that a route whose representative is gone still shows.
-    rota.select = QStringLiteral(
-        "select cadrotavenda.codrotavenda, cadrotavenda.codvendedor, cadfunc.nome, "
-        "cadrotavenda.descricao from cadrotavenda left join cadfunc on cadfunc.codfunc = "
-        "cadrotavenda.CodVendedor");
     rota.choiceCaption = QStringLiteral("Filtro");
     rota.choices = {{QStringLiteral("Descrição"), QStringLiteral("cadrotavenda.descricao")},
                     {QStringLiteral("Revendedor"), QStringLiteral("cadfunc.nome")}};
@@ -142,7 +132,6 @@ QList<LookupMember> buildMembers()
     LookupMember &veiculo = members[int(LookupKind::Veiculo)];
     veiculo.className = QStringLiteral("TfrmBuscarVeiculo");
     veiculo.caption = QStringLiteral("Buscar Veiculos");
-    veiculo.select = QStringLiteral("select * from cadveiculo");
     veiculo.choiceCaption = QStringLiteral("Filtro");
     veiculo.choices = {{QStringLiteral("Descrição"), QStringLiteral("descricao")},
                        {QStringLiteral("Placa"), QStringLiteral("placa")},
@@ -175,17 +164,11 @@ const LookupMember &lookupMember(LookupKind kind)
     return members.at(int(kind));
 }
 
-QString lookupSearchStatement(const LookupMember &member, int choice)
-{
-    // The column comes from the member's fixed list, never from the user.
-    return member.select + QStringLiteral(" where ") + member.choices.at(choice).column
-           + QStringLiteral(" like ?");
-}
-
 LookupDialog::LookupDialog(AppContext context, LookupKind kind, QWidget *parent)
     : ModalScreen(context, parent)
     , m_kind(kind)
     , m_member(lookupMember(kind))
+    , m_store(context.conexao)
 {
     setObjectName(m_member.className);
     setWindowTitle(m_member.caption);
@@ -288,10 +271,11 @@ void LookupDialog::showStartRows()
 {
     switch (m_member.start) {
     case LookupMember::Start::EveryRow:
-        runQuery(m_member.select, {});
+        m_store.showAll(*qryBusca, m_kind);
+        standOnFirstRow();
         break;
     case LookupMember::Start::EmptySearch:
-        runQuery(lookupSearchStatement(m_member, currentChoice()), {likeContains(QString())});
+        search(QString());
         break;
     case LookupMember::Start::Nothing:
         qryBusca->clear();
@@ -299,10 +283,14 @@ void LookupDialog::showStartRows()
     }
 }
 
-void LookupDialog::runQuery(const QString &statement, const QVariantList &values)
+void LookupDialog::search(const QString &text)
 {
-    qryBusca->setQuery(statement, values);
-    // As after opening a query: the cursor stands on the first row.
+    m_store.showMatching(*qryBusca, m_kind, m_member.choices.at(currentChoice()).column, text);
+    standOnFirstRow();
+}
+
+void LookupDialog::standOnFirstRow()
+{
     if (qryBusca->rowCount() > 0)
         DBGrid1->setCurrentIndex(qryBusca->index(0, 0));
 }
@@ -317,9 +305,7 @@ int LookupDialog::currentChoice() const
 
 void LookupDialog::edtPesquisaChange(const QString &text)
 {
-    guard([&] {
-        runQuery(lookupSearchStatement(m_member, currentChoice()), {likeContains(text)});
-    });
+    guard([&] { search(text); });
 }
 
 void LookupDialog::setPushTarget(std::function<void(const QString &code)> target)

@@ -2,6 +2,7 @@
 
 #include "app/frmmodelo.h"
 #include "core/querygridmodel.h"
+#include "stores/lookupstore.h"
 
 #include <QList>
 #include <QString>
@@ -15,8 +16,6 @@ class QPushButton;
 class QTableView;
 
 namespace kav {
-
-enum class LookupKind { Produto, Promocao, Representante, Cliente, Kit, Rota, Veiculo };
 
 // One column a lookup can search: the radio button's caption and the expression it searches.
 struct LookupChoice
@@ -33,8 +32,6 @@ struct LookupMember
 
     QString className;
     QString caption;
-    // The statement without its condition; the search appends "where <column> like ?".
-    QString select;
     // The radio group's caption; empty when the lookup has none and searches its one choice.
     QString choiceCaption;
     QList<LookupChoice> choices;
@@ -55,10 +52,6 @@ struct LookupMember
 };
 
 const LookupMember &lookupMember(LookupKind kind);
-
-// The search statement for one of the member's choices; the typed text goes in as the one
-// bound value, likeContains(text).
-QString lookupSearchStatement(const LookupMember &member, int choice);
 
 // A search-and-pick window over one table. The caller creates it, runs exec() and releases it
 // afterwards; it is never deleted by its own close, so its state can be read once it is hidden.
@@ -114,13 +107,17 @@ private:
     // Centres the lookup over its opener's window, or the screen.
     void placeOverOpener();
     void showStartRows();
-    void runQuery(const QString &statement, const QVariantList &values);
+    // Shows the rows of the current choice that contain the text.
+    void search(const QString &text);
+    // As after opening a query: the cursor stands on the first row.
+    void standOnFirstRow();
     int currentChoice() const;
 
     LookupKind m_kind;
     const LookupMember &m_member;
     std::function<void(const QString &)> m_pushTarget;
     bool m_picked = false;
+    LookupStore m_store;
 };
 
 } // namespace kav

@@ -229,7 +229,9 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, choice);
         QFETCH(QString, statement);
-        QCOMPARE(lookupSearchStatement(lookupMember(LookupKind(kind)), choice), statement);
+        const LookupMember &member = lookupMember(LookupKind(kind));
+        QCOMPARE(LookupStore::searchStatement(LookupKind(kind), member.choices.at(choice).column),
+                 statement);
     }
 
     void windowAndCaptions_data()
