@@ -188,25 +188,17 @@ std::optional<KitStore::LockedLine> KitStore::lockLine(qint64 coditemkit) const
 
 kits::ReturnOutcome KitStore::returnPart(qint64 coditemkit, int quantity) const
 {
-    using kits::ReturnOutcome;
     if (quantity <= 0)
-        return ReturnOutcome::NotPositive;
-    Transaction transaction(m_sql.conexao());
-    const auto line = lockLine(coditemkit);
-    if (!line)
-        return ReturnOutcome::NoSuchLine;
-    if (kits::isFullyReturned(line->qt, line->qtdevolucao))
-        return ReturnOutcome::AlreadyReturned;
-    if (kits::remainingToReturn(line->qt, line->qtdevolucao) < quantity)
-        return ReturnOutcome::AboveRemaining;
-    m_sql.exec(QStringLiteral("update itenskit set devolucao='S', dtdevolucao=current_date, "
-                              "qtdevolucao=coalesce(qtdevolucao,0)+? where coditemkit=?"),
-               {quantity, coditemkit});
-    transaction.commit();
-    return ReturnOutcome::Returned;
+        return kits::ReturnOutcome::NotPositive;
+    return applyReturn(coditemkit, quantity);
 }
 
 kits::ReturnOutcome KitStore::returnWhole(qint64 coditemkit) const
+{
+    return applyReturn(coditemkit, std::nullopt);
+}
+
+kits::ReturnOutcome KitStore::applyReturn(qint64 coditemkit, std::optional<int> quantity) const
 {
     using kits::ReturnOutcome;
     Transaction transaction(m_sql.conexao());
@@ -215,9 +207,17 @@ kits::ReturnOutcome KitStore::returnWhole(qint64 coditemkit) const
         return ReturnOutcome::NoSuchLine;
     if (kits::isFullyReturned(line->qt, line->qtdevolucao))
         return ReturnOutcome::AlreadyReturned;
-    m_sql.exec(QStringLiteral("update itenskit set devolucao='S', dtdevolucao=current_date, "
-                              "qtdevolucao=qt where coditemkit=?"),
-               {coditemkit});
+    if (quantity) {
+        if (kits::remainingToReturn(line->qt, line->qtdevolucao) < *quantity)
+            return ReturnOutcome::AboveRemaining;
+        m_sql.exec(QStringLiteral("update itenskit set devolucao='S', dtdevolucao=current_date, "
+                                  "qtdevolucao=coalesce(qtdevolucao,0)+? where coditemkit=?"),
+                   {*quantity, coditemkit});
+    } else {
+        m_sql.exec(QStringLiteral("update itenskit set devolucao='S', dtdevolucao=current_date, "
+                                  "qtdevolucao=qt where coditemkit=?"),
+                   {coditemkit});
+    }
     transaction.commit();
     return ReturnOutcome::Returned;
 }

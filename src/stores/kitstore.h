@@ -77,6 +77,8 @@ private:
     };
     // Reads a line's quantities and holds its row until the transaction ends.
     std::optional<LockedLine> lockLine(qint64 coditemkit) const;
+    // A return of the quantity, or of all that remains, checked against the locked line.
+    kits::ReturnOutcome applyReturn(qint64 coditemkit, std::optional<int> quantity) const;
     kits::SettlementTotals settlementTotalsOf(const QString &statement, qint64 codkit) const;
 
     Sql m_sql;
