@@ -1,0 +1,440 @@
+#include "blocks/frmprestacaodecontas.h"
+
+#include "app/fieldfactory.h"
+#include "app/registryscreen.h"
+#include "blocks/clientkitlogic.h"
+#include "core/dialogs.h"
+#include "core/errors.h"
+#include "core/formats.h"
+#include "core/querygridmodel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kav {
+
+namespace {
+
+using Format = GridColumn::Format;
+const QString itemKey = QStringLiteral("coditemclientekit");
+
+// A heading over a grid: its title at the left, its totals and buttons at the right.
+QFrame *heading(QWidget *parent, const QString &title, const QList<QWidget *> &widgets)
+{
+    auto *bar = new QFrame(parent);
+    bar->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(title), bar));
+    layout->addStretch();
+    for (QWidget *widget : widgets) {
+        widget->setParent(bar);
+        layout->addWidget(widget);
+    }
+    return bar;
+}
+
+// Keeps the selection on the same item across a reload (or on the first row).
+void reselect(QTableView *grid, const QueryGridModel *model, const QVariant &code)
+{
+    int row = code.isNull() ? -1 : model->findRow(itemKey, code);
+    if (row < 0 && model->rowCount() > 0)
+        row = 0;
+    if (row >= 0)
+        grid->selectRow(row);
+}
+
+void showTotals(const clientkits::Totals &totals, QLabel *quantity, QLabel *value)
+{
+    quantity->setText(QString::number(std::llround(totals.qt)));
+    value->setText(formatMoney(totals.total));
+}
+
+} // namespace
+
+TfrmPrestacaoDeContas::TfrmPrestacaoDeContas(AppContext context, qint64 codclientekit,
+                                             QWidget *parent)
+    : ModalScreen(context, parent)
+    , m_store(context.conexao)
+    , m_codclientekit(codclientekit)
+{
+    setObjectName(QStringLiteral("TfrmPrestacaoDeContas"));
+    setWindowTitle(QStringLiteral("Prestação de Contas"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    resize(900, 620);
+    buildLayout();
+
+    guard([this] {
+        const auto clientKit = m_store.clientKit(m_codclientekit);
+        m_found = clientKit.has_value();
+        if (m_found)
+            lblCliente->setText(clientKit->value(QStringLiteral("cliente")).toString());
+    });
+    if (m_found)
+        atualizaQueries();
+}
+
+void TfrmPrestacaoDeContas::buildLayout()
+{
+    // Top bar: whose kit it is, and the way out.
+    FieldFactory top(Panel1());
+    lblCliente = top.shown({.name = "lblCliente", .caption = "Cliente:"});
+    lblCliente->setMinimumWidth(400);
+    btnSair = new QPushButton(QStringLiteral("Fecha&r [ESC]"), Panel1());
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    btnSair->setMinimumWidth(110);
+    btnSair->setFocusPolicy(Qt::TabFocus);
+    auto *topLayout = new QHBoxLayout(Panel1());
+    topLayout->setContentsMargins(6, 3, 4, 3);
+    topLayout->addWidget(top.labelOf(lblCliente));
+    topLayout->addWidget(lblCliente, 1);
+    topLayout->addWidget(btnSair);
+    connect(btnSair, &QPushButton::clicked, this, &TfrmPrestacaoDeContas::btnSairClick);
+
+    FieldFactory totals(Panel2());
+    lblQtItens = totals.shown({.name = "lblQtItens", .caption = "Qt. Itens no Kit:",
+                               .width = 90});
+    lblValorTotal = totals.shown({.name = "lblValorTotal", .caption = "Valor total:",
+                                  .width = 100});
+    lblQtDevolvidos = totals.shown({.name = "lblQtDevolvidos", .caption = "Qt. Itens devolvidos",
+                                    .width = 90});
+    lblValorDevolvido = totals.shown({.name = "lblValorDevolvido", .caption = "Valor total:",
+                                      .width = 100});
+    for (QLabel *total : {lblQtItens, lblValorTotal, lblQtDevolvidos, lblValorDevolvido}) {
+        total->setFrameShape(QFrame::StyledPanel);
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    // Every item of the kit, returned or not.
+    QFrame *itemsBar = heading(Panel2(), QStringLiteral("Produtos no Kit:"),
+                               {totals.labelOf(lblQtItens), lblQtItens,
+                                totals.labelOf(lblValorTotal), lblValorTotal});
+    qryItens = new QueryGridModel(m_context.conexao,
+                                  {{"coditemclientekit", "Código", 70, Format::Integer},
+                                   {"codprod", "Cód. Produto", 90, Format::Integer},
+                                   {"descricao", "Descrição", 330},
+                                   {"punit", "Vl. Unitario", 95, Format::Money},
+                                   {"qt", "Quantidade", 80, Format::Integer},
+                                   {"total", "Vl.Total", 95, Format::Money}},
+                                  this);
+    DBGrid1 = new QTableView(Panel2());
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    setUpGrid(DBGrid1, qryItens);
+    DBGrid1->setTabKeyNavigation(false);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    popItens = new QMenu(this);
+    actDevolverItem = popItens->addAction(QStringLiteral("Devolver Este Item"));
+    actDevolverItemTotal = popItens->addAction(QStringLiteral("Devolver Item Total"));
+    popItens->addSeparator();
+    actDevolverKit = popItens->addAction(QStringLiteral("Devolver kit inteiro"));
+    popItens->addSeparator();
+    // Offered in the menu, with nothing behind it yet.
+    actPecaDefeito = popItens->addAction(QStringLiteral("Peça com Defeito"));
+    actPecaDefeito->setEnabled(false);
+    connect(actDevolverItem, &QAction::triggered, this,
+            &TfrmPrestacaoDeContas::DevolverItemClick);
+    connect(actDevolverItemTotal, &QAction::triggered, this,
+            &TfrmPrestacaoDeContas::DevolverItemTotalClick);
+    connect(actDevolverKit, &QAction::triggered, this, &TfrmPrestacaoDeContas::DevolverKitClick);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (DBGrid1->indexAt(pos).isValid())
+            popItens->popup(DBGrid1->viewport()->mapToGlobal(pos));
+    });
+
+    // The returned items.
+    btnDevolver = new QPushButton(QStringLiteral("[F1]"));
+    btnDevolver->setObjectName(QStringLiteral("btnDevolver"));
+    btnDevolver->setToolTip(QStringLiteral("Devolver Este Item"));
+    btnExcluirItem = new QPushButton(QStringLiteral("[F2]"));
+    btnExcluirItem->setObjectName(QStringLiteral("btnExcluirItem"));
+    btnExcluirItem->setToolTip(QStringLiteral("Excluir Item"));
+    // Tab goes from grid to grid; the buttons are for the mouse, their keys do the rest.
+    btnDevolver->setFocusPolicy(Qt::NoFocus);
+    btnExcluirItem->setFocusPolicy(Qt::NoFocus);
+    connect(btnDevolver, &QPushButton::clicked, this, &TfrmPrestacaoDeContas::DevolverItemClick);
+    connect(btnExcluirItem, &QPushButton::clicked, this,
+            &TfrmPrestacaoDeContas::ExcluirItemClick);
+    QFrame *returnedBar = heading(Panel2(), QStringLiteral("Produtos Devolvidos"),
+                                  {totals.labelOf(lblQtDevolvidos), lblQtDevolvidos,
+                                   totals.labelOf(lblValorDevolvido), lblValorDevolvido,
+                                   btnDevolver, btnExcluirItem});
+    qryDevolvidos = new QueryGridModel(m_context.conexao,
+                                       {{"coditemclientekit", "Código", 70, Format::Integer},
+                                        {"codprod", "Cód. Produto", 90, Format::Integer},
+                                        {"descricao", "Descrição", 330},
+                                        {"punit", "Vl. Unitário", 95, Format::Money},
+                                        {"qt", "Quantidade", 80, Format::Integer},
+                                        {"total", "Vl. Total", 95, Format::Money}},
+                                       this);
+    DBGrid2 = new QTableView(Panel2());
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    setUpGrid(DBGrid2, qryDevolvidos);
+    DBGrid2->setTabKeyNavigation(false);
+    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    popDevolvidos = new QMenu(this);
+    actExcluirItem = popDevolvidos->addAction(QStringLiteral("Excluir Item"));
+    connect(actExcluirItem, &QAction::triggered, this, &TfrmPrestacaoDeContas::ExcluirItemClick);
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        if (DBGrid2->indexAt(pos).isValid())
+            popDevolvidos->popup(DBGrid2->viewport()->mapToGlobal(pos));
+    });
+
+    auto *layout = new QVBoxLayout(Panel2());
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(itemsBar);
+    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(returnedBar);
+    layout->addWidget(DBGrid2, 1);
+
+    // The quantity panel, floating over the items.
+    pnlDevolucao = new QFrame(Panel2());
+    pnlDevolucao->setObjectName(QStringLiteral("pnlDevolucao"));
+    pnlDevolucao->setFrameShape(QFrame::Panel);
+    pnlDevolucao->setFrameShadow(QFrame::Raised);
+    pnlDevolucao->setAutoFillBackground(true);
+    FieldFactory panelFields(pnlDevolucao);
+    edtQuantidade = panelFields.edit({.name = "edtQuantidade",
+                                      .caption = "Quantidade a ser devolvida:", .width = 90});
+    btnOk = new QPushButton(QStringLiteral("Ok"), pnlDevolucao);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnFechar = new QPushButton(QStringLiteral("Fechar [ESC]"), pnlDevolucao);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    auto *panelLayout = new QHBoxLayout(pnlDevolucao);
+    panelLayout->setContentsMargins(12, 10, 12, 10);
+    panelLayout->addWidget(panelFields.labelOf(edtQuantidade));
+    panelLayout->addWidget(edtQuantidade);
+    panelLayout->addWidget(btnOk);
+    panelLayout->addWidget(btnFechar);
+    pnlDevolucao->adjustSize();
+    pnlDevolucao->hide();
+    connect(btnOk, &QPushButton::clicked, this, &TfrmPrestacaoDeContas::btnOkClick);
+    connect(btnFechar, &QPushButton::clicked, this, &TfrmPrestacaoDeContas::btnFecharClick);
+
+    setTabOrder(DBGrid1, DBGrid2);
+    setTabOrder(DBGrid2, btnSair);
+}
+
+int TfrmPrestacaoDeContas::exec()
+{
+    if (!m_found) {
+        m_context.dialogs.message(QStringLiteral("Atenção"),
+                                  QStringLiteral("Kit do cliente não encontrado."),
+                                  Dialogs::Icon::Information, Dialogs::Ok);
+        return QDialog::Rejected;
+    }
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner)
+        move(owner->frameGeometry().center() - rect().center());
+    DBGrid1->setFocus(Qt::OtherFocusReason);
+    return ModalScreen::exec();
+}
+
+void TfrmPrestacaoDeContas::resizeEvent(QResizeEvent *event)
+{
+    ModalScreen::resizeEvent(event);
+    placePanel();
+}
+
+void TfrmPrestacaoDeContas::placePanel()
+{
+    const QRect over = DBGrid1->geometry();
+    pnlDevolucao->move(over.center()
+                       - QPoint(pnlDevolucao->width() / 2, pnlDevolucao->height() / 2));
+}
+
+int TfrmPrestacaoDeContas::selectedRow(const QTableView *grid)
+{
+    const QModelIndexList rows = grid->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QVariant TfrmPrestacaoDeContas::selectedItem(const QTableView *grid,
+                                             const QueryGridModel *model) const
+{
+    const int row = selectedRow(grid);
+    return row < 0 ? QVariant() : model->value(row, itemKey);
+}
+
+void TfrmPrestacaoDeContas::atualizaQueries()
+{
+    guard([this] {
+        const QVariant item = selectedItem(DBGrid1, qryItens);
+        const QVariant returned = selectedItem(DBGrid2, qryDevolvidos);
+        m_store.showItems(*qryItens, m_codclientekit);
+        m_store.showReturnedItems(*qryDevolvidos, m_codclientekit);
+        reselect(DBGrid1, qryItens, item);
+        reselect(DBGrid2, qryDevolvidos, returned);
+        showTotals(m_store.returnedTotals(m_codclientekit), lblQtDevolvidos, lblValorDevolvido);
+        showTotals(m_store.itemTotals(m_codclientekit), lblQtItens, lblValorTotal);
+    });
+}
+
+void TfrmPrestacaoDeContas::panelquantidade(bool asking)
+{
+    DBGrid1->setEnabled(!asking);
+    DBGrid2->setEnabled(!asking);
+    if (asking) {
+        placePanel();
+        pnlDevolucao->show();
+        pnlDevolucao->raise();
+        edtQuantidade->setFocus(Qt::OtherFocusReason);
+        edtQuantidade->selectAll();
+    } else {
+        pnlDevolucao->hide();
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TfrmPrestacaoDeContas::DevolverItemClick()
+{
+    if (selectedRow(DBGrid1) < 0 || pnlDevolucao->isVisible())
+        return;
+    panelquantidade(true);
+}
+
+void TfrmPrestacaoDeContas::btnOkClick()
+{
+    const QVariant item = selectedItem(DBGrid1, qryItens);
+    if (item.isNull() || !pnlDevolucao->isVisible())
+        return;
+    guard([&] {
+        const std::optional<int> quantity = clientkits::parseQuantity(edtQuantidade->text());
+        if (!quantity) {
+            m_context.dialogs.message(QStringLiteral("Atenção"),
+                                      QStringLiteral("\"%1\" não é um número inteiro válido.")
+                                          .arg(edtQuantidade->text()),
+                                      Dialogs::Icon::Warning, Dialogs::Ok);
+            abortSilently();
+        }
+        switch (m_store.returnPart(item.toLongLong(), *quantity)) {
+        case clientkits::ReturnOutcome::NotPositive:
+            m_context.dialogs.message(QStringLiteral("Atenção"),
+                                      QStringLiteral("A quantidade a ser devolvida deve ser "
+                                                     "maior que zero."),
+                                      Dialogs::Icon::Warning, Dialogs::Ok);
+            abortSilently();
+        case clientkits::ReturnOutcome::AboveRemaining:
+            m_context.dialogs.message(QStringLiteral("Quantidade superior"),
+                                      QStringLiteral("A quantidade é superior que a restante"),
+                                      Dialogs::Icon::Information, Dialogs::Ok);
+            abortSilently();
+        case clientkits::ReturnOutcome::Returned:
+        case clientkits::ReturnOutcome::AlreadyReturned:
+        case clientkits::ReturnOutcome::NoSuchItem:  // deleted meanwhile: the reload shows it
+            break;
+        }
+        atualizaQueries();
+        edtQuantidade->clear();
+        panelquantidade(false);
+    });
+}
+
+void TfrmPrestacaoDeContas::btnFecharClick()
+{
+    edtQuantidade->clear();
+    panelquantidade(false);
+}
+
+void TfrmPrestacaoDeContas::DevolverItemTotalClick()
+{
+    const QVariant item = selectedItem(DBGrid1, qryItens);
+    if (item.isNull() || pnlDevolucao->isVisible())
+        return;
+    guard([&] {
+        if (m_store.returnWhole(item.toLongLong()) == clientkits::ReturnOutcome::AlreadyReturned) {
+            m_context.dialogs.message(QStringLiteral("Produto já devolvido"),
+                                      QStringLiteral("Este produto já foi totalmente devolvido!"),
+                                      Dialogs::Icon::Information, Dialogs::Ok);
+            abortSilently();
+        }
+        atualizaQueries();
+    });
+}
+
+void TfrmPrestacaoDeContas::DevolverKitClick()
+{
+    if (pnlDevolucao->isVisible())
+        return;
+    guard([this] {
+        if (!m_context.dialogs.ask(QStringLiteral("Atenção!"),
+                                   QStringLiteral("Tem certeza que deseja devolver todas as "
+                                                  "peças do KIT?")))
+            abortSilently();
+        m_store.returnWholeKit(m_codclientekit);
+        atualizaQueries();
+    });
+}
+
+void TfrmPrestacaoDeContas::ExcluirItemClick()
+{
+    const QVariant item = selectedItem(DBGrid2, qryDevolvidos);
+    // With no returned item selected there is nothing to undo.
+    if (item.isNull() || pnlDevolucao->isVisible())
+        return;
+    guard([&] {
+        m_store.withdrawReturn(item.toLongLong());
+        atualizaQueries();
+    });
+}
+
+void TfrmPrestacaoDeContas::btnSairClick()
+{
+    guard([this] {
+        if (!m_context.dialogs.ask(QStringLiteral("Atenção"),
+                                   QStringLiteral("Ao sair as alterações feitas serão salvas, "
+                                                  "deseja continuar?")))
+            abortSilently();
+        m_store.settle(m_codclientekit, m_context.user);
+        emit settled(m_codclientekit);
+        accept();
+    });
+}
+
+bool TfrmPrestacaoDeContas::FormKeyDown(QKeyEvent *event)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && focus == edtQuantidade) {
+        btnOk->click();
+        return true;
+    }
+    if (baseKeyDown(event))
+        return true;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        btnSair->click();
+        return true;
+    case Qt::Key_F1:
+        if (focus != DBGrid1)
+            return false;
+        btnDevolver->click();
+        return true;
+    case Qt::Key_F2:
+        if (focus != DBGrid2)
+            return false;
+        btnExcluirItem->click();
+        return true;
+    case Qt::Key_Tab:
+        if (focus != DBGrid1 || event->modifiers() != Qt::NoModifier)
+            return false;
+        DBGrid2->setFocus(Qt::TabFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace kav

@@ -1,0 +1,179 @@
+#include "stores/clientkitstore.h"
+
+#include "core/querygridmodel.h"
+#include "core/signedinuser.h"
+
+namespace kav {
+
+namespace {
+
+// The user's code as stored with a row: none when the signed-in user has no code.
+QVariant userCode(const SignedInUser &user)
+{
+    return user.code.isEmpty() ? QVariant() : QVariant(user.code.toLongLong());
+}
+
+// An item counts as returned once it is marked and dated.
+const QString returnedCondition =
+    QStringLiteral("itensclientekit.devolvida='S' and itensclientekit.dtdevolucao is not null");
+
+} // namespace
+
+ClientKitStore::ClientKitStore(TConexao &conexao)
+    : m_sql(conexao)
+{
+}
+
+std::optional<QSqlRecord> ClientKitStore::clientKit(qint64 codclientekit) const
+{
+    // clientekit.codkit holds the loaded kit's kitbloco code, so the kit is reached through
+    // kitbloco; a client kit whose kit or client row is gone still opens.
+    return m_sql.firstRow(
+        QStringLiteral("select clientekit.*, cadcliente.cliente, kits.descricaokit "
+                       "from clientekit "
+                       "left join cadcliente on cadcliente.codcli=clientekit.codcli "
+                       "left join kitbloco on kitbloco.codkitbloco=clientekit.codkitbloco "
+                       "left join kits on kits.codkit=kitbloco.codkit "
+                       "where clientekit.codclientekit=?"),
+        {codclientekit});
+}
+
+void ClientKitStore::showItems(QueryGridModel &grid, qint64 codclientekit) const
+{
+    grid.setQuery(
+        QStringLiteral("select itensclientekit.coditemclientekit, itensclientekit.codprod, "
+                       "cadprod.descricao, itensclientekit.vltotal as punit, itensclientekit.qt, "
+                       "itensclientekit.qtdevolvido, "
+                       "(itensclientekit.vltotal*itensclientekit.qt) as total "
+                       "from itensclientekit "
+                       "left join cadprod on cadprod.codprod=itensclientekit.codprod "
+                       "where itensclientekit.codclientekit=? "
+                       "order by itensclientekit.coditemclientekit"),
+        {codclientekit});
+}
+
+void ClientKitStore::showReturnedItems(QueryGridModel &grid, qint64 codclientekit) const
+{
+    grid.setQuery(
+        QStringLiteral("select itensclientekit.coditemclientekit, itensclientekit.codprod, "
+                       "cadprod.descricao, itensclientekit.vltotal as punit, "
+                       "itensclientekit.qtdevolvido as qt, "
+                       "(itensclientekit.vltotal*itensclientekit.qtdevolvido) as total "
+                       "from itensclientekit "
+                       "left join cadprod on cadprod.codprod=itensclientekit.codprod where ")
+            + returnedCondition
+            + QStringLiteral(" and itensclientekit.codclientekit=? "
+                             "order by itensclientekit.coditemclientekit"),
+        {codclientekit});
+}
+
+clientkits::Totals ClientKitStore::totalsOf(const QString &statement, qint64 codclientekit) const
+{
+    clientkits::Totals totals;
+    const auto row = m_sql.firstRow(statement, {codclientekit});
+    if (!row)
+        return totals;
+    totals.qt = row->value(QStringLiteral("qt")).toDouble();
+    totals.total = row->value(QStringLiteral("total")).toDouble();
+    return totals;
+}
+
+clientkits::Totals ClientKitStore::itemTotals(qint64 codclientekit) const
+{
+    return totalsOf(QStringLiteral("select sum(qt) qt, sum(vltotal*qt) total from itensclientekit "
+                                   "where codclientekit=? group by codclientekit"),
+                    codclientekit);
+}
+
+clientkits::Totals ClientKitStore::returnedTotals(qint64 codclientekit) const
+{
+    return totalsOf(QStringLiteral("select sum(qtdevolvido) qt, sum(vltotal*qtdevolvido) total "
+                                   "from itensclientekit where ")
+                        + returnedCondition
+                        + QStringLiteral(" and codclientekit=? group by codclientekit"),
+                    codclientekit);
+}
+
+std::optional<ClientKitStore::LockedItem> ClientKitStore::lockItem(qint64 coditemclientekit) const
+{
+    const auto row = m_sql.firstRow(
+        QStringLiteral("select qt, qtdevolvido from itensclientekit "
+                       "where coditemclientekit=? for update"),
+        {coditemclientekit});
+    if (!row)
+        return std::nullopt;
+    return LockedItem{row->value(0).toInt(), row->value(1).toInt()};
+}
+
+clientkits::ReturnOutcome ClientKitStore::returnPart(qint64 coditemclientekit, int quantity) const
+{
+    using clientkits::ReturnOutcome;
+    if (quantity <= 0)
+        return ReturnOutcome::NotPositive;
+    Transaction transaction(m_sql.conexao());
+    const auto item = lockItem(coditemclientekit);
+    if (!item)
+        return ReturnOutcome::NoSuchItem;
+    const ReturnOutcome outcome =
+        clientkits::checkPartialReturn(item->qt, item->qtdevolvido, quantity);
+    if (outcome != ReturnOutcome::Returned)
+        return outcome;
+    m_sql.exec(QStringLiteral("update itensclientekit set devolvida='S', "
+                              "dtdevolucao=current_date, "
+                              "qtdevolvido=coalesce(qtdevolvido,0)+? where coditemclientekit=?"),
+               {quantity, coditemclientekit});
+    transaction.commit();
+    return ReturnOutcome::Returned;
+}
+
+clientkits::ReturnOutcome ClientKitStore::returnWhole(qint64 coditemclientekit) const
+{
+    using clientkits::ReturnOutcome;
+    Transaction transaction(m_sql.conexao());
+    const auto item = lockItem(coditemclientekit);
+    if (!item)
+        return ReturnOutcome::NoSuchItem;
+    if (clientkits::isFullyReturned(item->qt, item->qtdevolvido))
+        return ReturnOutcome::AlreadyReturned;
+    m_sql.exec(QStringLiteral("update itensclientekit set devolvida='S', "
+                              "dtdevolucao=current_date, qtdevolvido=qt "
+                              "where coditemclientekit=?"),
+               {coditemclientekit});
+    transaction.commit();
+    return ReturnOutcome::Returned;
+}
+
+void ClientKitStore::returnWholeKit(qint64 codclientekit) const
+{
+    // One statement: every item of the kit comes back whole, or none does.
+    m_sql.exec(QStringLiteral("update itensclientekit set devolvida='S', "
+                              "dtdevolucao=current_date, qtdevolvido=qt where codclientekit=?"),
+               {codclientekit});
+}
+
+void ClientKitStore::withdrawReturn(qint64 coditemclientekit) const
+{
+    m_sql.exec(QStringLiteral("update itensclientekit set devolvida='N', dtdevolucao=null, "
+                              "qtdevolvido=0 where coditemclientekit=?"),
+               {coditemclientekit});
+}
+
+clientkits::SettlementValues ClientKitStore::settle(qint64 codclientekit,
+                                                    const SignedInUser &user) const
+{
+    Transaction transaction(m_sql.conexao());
+    // Holds the items still while their totals are read, so the values written are the ones
+    // of the items as they stand at this moment.
+    m_sql.exec(QStringLiteral("select coditemclientekit from itensclientekit "
+                              "where codclientekit=? for update"),
+               {codclientekit});
+    const clientkits::SettlementValues values =
+        clientkits::settlementValues(itemTotals(codclientekit), returnedTotals(codclientekit));
+    m_sql.exec(QStringLiteral("update clientekit set vlvendido=round(?,2), vldevolucao=?, "
+                              "dtprestaconta=current_date, codusur=? where codclientekit=?"),
+               {values.vendido, values.devolucao, userCode(user), codclientekit});
+    transaction.commit();
+    return values;
+}
+
+} // namespace kav
