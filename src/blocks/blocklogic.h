@@ -77,6 +77,9 @@ enum class LoadOutcome { Loaded, AlreadyInABlock, NoSuchKit, NoSuchBlock };
 
 // ---- Clients of a block ---------------------------------------------------------------------
 
+// The column the client-kit list of a block searches ("Filtrar por:").
+enum class ClientKitFilter { Nome, Cpf };
+
 enum class SheetNumberCheck { Ok, Blank, NotANumber };
 // A sheet number must be given; blanks alone are no number.
 SheetNumberCheck checkSheetNumber(const QString &typed);

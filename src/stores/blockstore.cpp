@@ -50,6 +50,11 @@ const QString loadedKits = QStringLiteral(
     "select kitbloco.*, cadcliente.cliente from kitbloco "
     "left join cadcliente on cadcliente.codcli=kitbloco.codcli ");
 
+const QString clientKits = QStringLiteral(
+    "select clientekit.*, cadcliente.cliente, kits.descricaokit from clientekit "
+    "left join cadcliente on cadcliente.codcli=clientekit.codcli "
+    "left join kits on kits.codkit=clientekit.codkit where clientekit.codbloco=?");
+
 // The block's sold value: its own column and vltotal, which the sales reports add up.
 const QString soldValue = QStringLiteral(
     "(select coalesce(round(sum(vlvendido),2),0) from clientekit where codbloco=?)");
@@ -172,12 +177,19 @@ void BlockStore::showReceivables(QueryGridModel &grid, qint64 codbloco) const
 
 void BlockStore::showClientKits(QueryGridModel &grid, qint64 codbloco) const
 {
-    grid.setQuery(QStringLiteral("select clientekit.*, cadcliente.cliente, kits.descricaokit "
-                                 "from clientekit "
-                                 "left join cadcliente on cadcliente.codcli=clientekit.codcli "
-                                 "left join kits on kits.codkit=clientekit.codkit "
-                                 "where clientekit.codbloco=? order by clientekit.codclientekit"),
-                  {codbloco});
+    grid.setQuery(clientKits + QStringLiteral(" order by clientekit.codclientekit"), {codbloco});
+}
+
+void BlockStore::showClientKits(QueryGridModel &grid, qint64 codbloco,
+                                blocks::ClientKitFilter filter, const QString &typed) const
+{
+    // The searched column comes from this fixed pair; the text is bound.
+    const QString column = filter == blocks::ClientKitFilter::Cpf
+                               ? QStringLiteral("cadcliente.cpf")
+                               : QStringLiteral("cadcliente.cliente");
+    grid.setQuery(clientKits + QStringLiteral(" and ") + column
+                      + QStringLiteral(" like ? order by clientekit.codclientekit"),
+                  {codbloco, likeContains(typed)});
 }
 
 // ---- Kits of a block ----------------------------------------------------------------------

@@ -118,6 +118,9 @@ public:
     void showReceivables(QueryGridModel &grid, qint64 codbloco) const;
     // The client kits with the client's name and the kit's description.
     void showClientKits(QueryGridModel &grid, qint64 codbloco) const;
+    // The same, only those whose client's name or CPF contains the typed text (taken literally).
+    void showClientKits(QueryGridModel &grid, qint64 codbloco, blocks::ClientKitFilter filter,
+                        const QString &typed) const;
 
     // ---- Kits of a block --------------------------------------------------------------------
 

@@ -577,6 +577,37 @@ private slots:
                  4);
     }
 
+    void clientKitListFilters_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<qint64>>("clients");
+        using L = QList<qint64>;
+        QTest::newRow("every client") << int(blocks::ClientKitFilter::Nome) << "" << L{1, 2, 1};
+        QTest::newRow("a piece of a name") << int(blocks::ClientKitFilter::Nome) << "costa"
+                                           << L{2};
+        QTest::newRow("a piece of a CPF") << int(blocks::ClientKitFilter::Cpf) << "222.333"
+                                          << L{1, 1};
+        QTest::newRow("percent taken literally") << int(blocks::ClientKitFilter::Nome) << "%"
+                                                 << L{};
+    }
+    void clientKitListFilters()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, typed);
+        QFETCH(QList<qint64>, clients);
+        const qint64 block = savedBlock("VIAGEM");
+        const qint64 other = savedBlock("OUTRO");
+        const qint64 kitInBlock = loaded(block, kitOf(1));
+        store().saveClientKit(newClientKit(block, kitInBlock, 1));
+        store().saveClientKit(newClientKit(block, kitInBlock, 2));
+        store().saveClientKit(newClientKit(block, kitInBlock, 1));
+        store().saveClientKit(newClientKit(other, kitInBlock, 2));
+        QueryGridModel list = grid();
+        store().showClientKits(list, block, blocks::ClientKitFilter(filter), typed);
+        QCOMPARE(codesOf(list, "codcli"), clients);
+    }
+
     void kitSearchSpansEveryBlock()
     {
         const qint64 one = savedBlock("UM");
@@ -629,6 +660,29 @@ private slots:
         QVERIFY(!deletion.deleted);
         QVERIFY(!deletion.contents.isEmpty());
         QVERIFY2(deletion.message.contains(named), qPrintable(deletion.message));
+        QVERIFY(store().block(block));
+    }
+
+    // Another workstation is loading a kit into the block as it is deleted: the delete waits
+    // for it and is refused, so the kit never points to a block that is gone.
+    void deletingWhileAKitIsLoadedIsRefused()
+    {
+        const qint64 block = savedBlock("VIAGEM");
+        const qint64 kit = kitOf(1);
+        sql().exec("create trigger kitbloco_slow after insert on kitbloco for each row "
+                   "begin if NEW.codusur = 77 then do sleep(1); end if; end");
+        std::atomic<int> outcome = -1;
+        OtherWorkstation other(env->conexao->settings(), 0, [&](TConexao &conexao) {
+            const blocks::KitLoad load{block, kit, 1, 11.0, 11.0};
+            outcome = int(BlockStore(conexao).loadKit(load, userNamed("LENTO", "77")));
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const blocks::BlockDeletion deletion = store().deleteBlock(block);
+        other.join();
+        QVERIFY(!other.failed);
+        QCOMPARE(outcome.load(), int(LoadOutcome::Loaded));
+        QVERIFY(!deletion.deleted);
+        QCOMPARE(deletion.contents.loadedKits, 1);
         QVERIFY(store().block(block));
     }
 
