@@ -26,14 +26,15 @@ ClientKitStore::ClientKitStore(TConexao &conexao)
 
 std::optional<QSqlRecord> ClientKitStore::clientKit(qint64 codclientekit) const
 {
-    // clientekit.codkit holds the loaded kit's kitbloco code, so the kit is reached through
-    // kitbloco; a client kit whose kit or client row is gone still opens.
+    // The kit is reached through the loaded kit the client received; a row written without
+    // one falls back on its own codkit. A client kit whose kit or client row is gone still
+    // opens.
     return m_sql.firstRow(
         QStringLiteral("select clientekit.*, cadcliente.cliente, kits.descricaokit "
                        "from clientekit "
                        "left join cadcliente on cadcliente.codcli=clientekit.codcli "
                        "left join kitbloco on kitbloco.codkitbloco=clientekit.codkitbloco "
-                       "left join kits on kits.codkit=kitbloco.codkit "
+                       "left join kits on kits.codkit=coalesce(kitbloco.codkit, clientekit.codkit) "
                        "where clientekit.codclientekit=?"),
         {codclientekit});
 }

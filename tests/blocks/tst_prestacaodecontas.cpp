@@ -51,7 +51,7 @@ private:
     {
         return sql().insert("insert into clientekit (codbloco, codkitbloco, codkit, codcli, vlkit, "
                             "numficha) values (?, ?, ?, ?, ?, ?)",
-                            {bloco, kitbloco, kitbloco, codcli, 50.0, numficha});
+                            {bloco, kitbloco, 40, codcli, 50.0, numficha});
     }
     qint64 insertItem(qint64 codclientekit, qint64 codcli, int codprod, double unit, int qt)
     {
@@ -125,8 +125,8 @@ private slots:
         bloco = sql().insert("insert into cadbloco (descricao, dtmontagem, ativo) "
                              "values (?, current_date, 'S')",
                              {"VIAGEM NORTE"});
-        // The kit's code differs from its kitbloco code on purpose: the client kit keeps the
-        // latter in its codkit column.
+        // The kit's code differs from its kitbloco code on purpose: the client kit names both,
+        // and the kit shown is the one its loaded kit carries.
         sql().exec("insert into kits (codkit, descricaokit) values (?, ?)", {40, "KIT VERAO"});
         kitbloco = sql().insert("insert into kitbloco (qtd, vlrunitario, vltotal, dtinsercao, "
                                 "codbloco, codkit, descricao) "
@@ -202,7 +202,7 @@ private slots:
         sql().exec("delete from kits");
         const qint64 lonely = sql().insert(
             "insert into clientekit (codbloco, codkitbloco, codkit, numficha) values (?, ?, ?, ?)",
-            {bloco, kitbloco, kitbloco, 103});
+            {bloco, kitbloco, 40, 103});
         open(lonely);
         QVERIFY(screen->lblCliente->text().isEmpty());
         QCOMPARE(screen->qryItens->rowCount(), 0);
