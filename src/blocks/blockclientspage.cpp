@@ -229,6 +229,7 @@ void BlockClientsPage::btnCancelarClienteClick()
     if (!m_editing)
         return;
     leaveEditing();
+    moveFocusTo(btnAdicionarCliente);
     guarded(m_context.dialogs, [this] { showClientKit(m_current); });
 }
 
@@ -343,6 +344,8 @@ void BlockClientsPage::btnSalvarClienteClick()
         if (row >= 0)
             DBGrid1->selectRow(row);
         updateState();
+        // Enter adds the next client kit.
+        moveFocusTo(btnAdicionarCliente);
         // The store recomputed the block's totals with the save.
         emit totalsChanged(m_store.totals(m_codbloco));
     });

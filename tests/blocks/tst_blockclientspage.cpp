@@ -446,6 +446,12 @@ private slots:
                  99.99);
         QVERIFY(page->btnAdicionarCliente->isEnabled());
         QVERIFY(!page->btnSalvarCliente->isEnabled());
+        // Enter goes on to the next client kit.
+        expectFocus(page->btnAdicionarCliente);
+        press(Qt::Key_Return);
+        QVERIFY(page->isEditing());
+        expectFocus(page->edtCodCli);
+        QVERIFY(page->edtNumFicha->text().isEmpty());
     }
 
     void aSheetNumberIsRequired_data()
