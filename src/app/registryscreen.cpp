@@ -54,7 +54,7 @@ RegistryScreen::RegistryScreen(AppContext context, const QString &table,
     desabilitabotoes();
 }
 
-void RegistryScreen::buildPages(Pages pages, QWidget *detailArea)
+void RegistryScreen::buildPages(Pages pages, QWidget *detailArea, bool detailFillsPage)
 {
     m_detailArea = detailArea ? detailArea : new QWidget;
     m_detailArea->setObjectName(m_detailArea->objectName().isEmpty()
@@ -93,8 +93,9 @@ void RegistryScreen::buildPages(Pages pages, QWidget *detailArea)
     panel->addWidget(pgcPrincipal);
 
     auto *details = new QVBoxLayout(tabDetalhes);
-    details->addWidget(m_detailArea);
-    details->addStretch();
+    details->addWidget(m_detailArea, detailFillsPage ? 1 : 0);
+    if (!detailFillsPage)
+        details->addStretch();
     auto *list = new QVBoxLayout(tabListagem);
     list->addWidget(m_listHeader);
     list->addWidget(DBGrid1, 1);
@@ -149,6 +150,11 @@ void RegistryScreen::refreshList()
 void RegistryScreen::insertRow()
 {
     tbl->insert();
+}
+
+void RegistryScreen::deleteRow()
+{
+    tbl->remove();
 }
 
 void RegistryScreen::openListRow(const QModelIndex &index)
@@ -232,7 +238,7 @@ void RegistryScreen::run(Button button, const QList<Step> &steps)
             case Step::Cancel: tbl->cancel(); break;
             case Step::AfterCancel: afterCancel(); break;
             case Step::ConfirmDelete: confirmDelete(); break;
-            case Step::Delete: tbl->remove(); break;
+            case Step::Delete: deleteRow(); break;
             case Step::List: refreshList(); break;
             case Step::ShowDetails: showDetails(); break;
             }

@@ -39,7 +39,7 @@ public:
         Cancel,
         AfterCancel,    // afterCancel()
         ConfirmDelete,  // confirmDelete()
-        Delete,
+        Delete,         // deleteRow()
         List,           // refreshList()
         ShowDetails,    // bring the details page forward
     };
@@ -105,7 +105,9 @@ protected:
 
     // Builds the pages, the detail area (at the top of "Detalhes", or of the panel) and the
     // list grid (filling "Listagem", or the panel under the detail area).
-    void buildPages(Pages pages = Pages::DetailsThenList, QWidget *detailArea = nullptr);
+    // With detailFillsPage the detail area takes the whole of "Detalhes" (inner tabs do).
+    void buildPages(Pages pages = Pages::DetailsThenList, QWidget *detailArea = nullptr,
+                    bool detailFillsPage = false);
     // One more page, at the end or at the position given; its contents are the screen's.
     QWidget *addPage(const QString &caption, int position = -1);
     // The strip above the list grid where a screen puts its search fields; it has no layout
@@ -138,6 +140,7 @@ protected:
     virtual void afterCancel() {}
     // Stops the deletion quietly (abortSilently) when the user says no.
     virtual void confirmDelete() {}
+    virtual void deleteRow();
     // After openListRow() has moved to the row.
     virtual void rowOpened() {}
 

@@ -1,5 +1,6 @@
 #include "app/screencatalog.h"
 
+#include "blocks/frmmontablocos.h"
 #include "kits/frmmotakits.h"
 #include "registries/frmcadbancos.h"
 #include "registries/frmcadclientes.h"
@@ -54,6 +55,8 @@ const QList<ScreenKind> &screenKinds()
          [](AppContext c) -> QWidget * { return new TfrmCadRotas(c); }},
         {"TfrmMotaKits", "Montagem de Kists", "", false, true,
          [](AppContext c) -> QWidget * { return new TfrmMotaKits(c); }},
+        {"TfrmMontaBlocos", "Montagem de Blocos", "", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmMontaBlocos(c); }},
         {"TfrmCadProdutos", "Cadastro de Produtos", "CadProduto", false, true,
          [](AppContext c) -> QWidget * { return new TfrmCadProdutos(c); }},
         {"TfrmCadClientes", "Cadastro de Clientes", "CadCliente", false, true,
