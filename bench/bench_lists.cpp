@@ -9,6 +9,7 @@
 // The schema must already hold the data (kavelor --scale N).
 
 #include "core/pagedquerymodel.h"
+#include "benchsupport.h"
 #include "app/screencatalog.h"
 #include "core/conexao.h"
 #include "core/dialogs.h"
@@ -27,10 +28,11 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <mysql.h>
 #include <sys/resource.h>
 
 using namespace kav;
+using kav::bench::CClient;
+using kav::bench::median;
 
 namespace {
 
@@ -79,73 +81,6 @@ long peakKb()
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-// The baseline: statements as text through the C library, every row stored and read.
-class CClient
-{
-public:
-    CClient(const QString &socket, const QString &schema)
-    {
-        m_mysql = mysql_init(nullptr);
-        if (!mysql_real_connect(m_mysql, "localhost", "root", nullptr,
-                                schema.toUtf8().constData(), 0, socket.toUtf8().constData(), 0))
-            qFatal("C client cannot connect: %s", mysql_error(m_mysql));
-        mysql_set_character_set(m_mysql, "utf8mb4");
-    }
-    ~CClient() { mysql_close(m_mysql); }
-
-    // Replaces each ? with the escaped value, as a program without bound values would.
-    QByteArray inline_(const QString &statement, const QVariantList &values)
-    {
-        QByteArray text;
-        qsizetype next = 0;
-        for (const QChar c : statement) {
-            if (c == u'?' && next < values.size()) {
-                const QByteArray raw = values.at(next++).toString().toUtf8();
-                QByteArray escaped(raw.size() * 2 + 1, '\0');
-                const unsigned long n = mysql_real_escape_string(m_mysql, escaped.data(),
-                                                                 raw.constData(), raw.size());
-                escaped.resize(qsizetype(n));
-                text += '\'' + escaped + '\'';
-            } else {
-                text += QString(c).toUtf8();
-            }
-        }
-        return text;
-    }
-
-    qint64 run(const QByteArray &statement)
-    {
-        if (mysql_real_query(m_mysql, statement.constData(), statement.size()) != 0)
-            qFatal("C client: %s in %s", mysql_error(m_mysql), statement.constData());
-        MYSQL_RES *result = mysql_store_result(m_mysql);
-        qint64 rows = 0;
-        if (result) {
-            const unsigned fields = mysql_num_fields(result);
-            volatile size_t bytes = 0;
-            while (MYSQL_ROW row = mysql_fetch_row(result)) {
-                const unsigned long *lengths = mysql_fetch_lengths(result);
-                for (unsigned i = 0; i < fields; ++i)
-                    bytes = bytes + (row[i] ? lengths[i] : 0);
-                ++rows;
-            }
-            mysql_free_result(result);
-        }
-        return rows;
-    }
-
-private:
-    MYSQL *m_mysql;
-};
 
 // Notes the moment the list's rows are on screen: the first event delivered after the grid's
 // viewport has painted (its paint pass is flushed before anything else runs).

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The list benchmark: builds, starts a throwaway MariaDB, fills it with 200,000 clients and
-# 100,000 products (kavelor --scale 20), and measures the client and product lists.
+# The benchmarks: builds, starts a throwaway MariaDB, fills it with 200,000 clients and
+# 100,000 products and the large block (kavelor --scale 20), and measures the client and
+# product lists, then opening the large block and saving a client kit into it.
 #   bench/run.sh [SCALE] [TEXT] [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,3 +20,4 @@ mkdir -p "$home"
 printf '[database]\nsocket=%s\npassword=\n' "$db/mysqld.sock" >"$home/kavelor.conf"
 KAVELOR_HOME="$home" build-bench/kavelor --scale "$scale"
 build-bench/bench/bench_lists "$db/mysqld.sock" beleza "$typed" "$rounds"
+build-bench/bench/bench_blocks "$db/mysqld.sock" beleza "$rounds"

@@ -5,7 +5,11 @@
 #include "db/demodata_parts.h"
 
 #include <QDate>
+#include <QSqlRecord>
 #include <QStringList>
+
+#include <cmath>
+#include <vector>
 
 namespace kav {
 
@@ -157,7 +161,217 @@ void addProducts(const Sql &sql, int from, int to)
     }
 }
 
+// The codes an insert just gave, in order: every code above the largest there was before.
+// The table and key are fixed names from this file.
+std::vector<qint64> codesAbove(const Sql &sql, const QString &table, const QString &key,
+                               qint64 before)
+{
+    std::vector<qint64> codes;
+    for (const QSqlRecord &row :
+         sql.rows(QStringLiteral("select %1 from %2 where %1>? order by %1").arg(key, table),
+                  {before}))
+        codes.push_back(row.value(0).toLongLong());
+    return codes;
+}
+
+qint64 largestCode(const Sql &sql, const QString &table, const QString &key)
+{
+    return sql.scalar(QStringLiteral("select coalesce(max(%1),0) from %2").arg(key, table))
+        .toLongLong();
+}
+
+struct KitLine
+{
+    qint64 codprod;
+    double punit;
+    int qt;
+};
+
+// One long trip: a route, its representative and vehicle, and a block holding 300 loaded kits,
+// each handed to a client with its items copied, as a busy block looks when it is opened.
+void addBlock(const Sql &sql)
+{
+    if (!sql.scalar(QStringLiteral("select codbloco from cadbloco where descricao=? limit 1"),
+                    {scaleBlockDescription()})
+             .isNull())
+        return;
+    const auto products = sql.rows(
+        QStringLiteral("select codprod, psugestao from cadprod where coalesce(Excluido,'N')<>'S' "
+                       "and psugestao>0 order by codprod limit 2000"));
+    const auto clients =
+        sql.rows(QStringLiteral("select codcli from cadcliente order by codcli limit 5000"));
+    if (products.empty() || int(clients.size()) < scaleBlockKits)
+        return;  // nothing to fill kits with or hand them to
+
+    const QDate today = QDate::currentDate();
+    const qint64 representative = sql.insert(
+        QStringLiteral("insert into cadfunc (nome, Apelido, funcao, cidade, Uf, ativo) "
+                       "values (?, ?, ?, ?, ?, 'S')"),
+        {QStringLiteral("FRANCISCO DAS CHAGAS BEZERRA"), QStringLiteral("CHICO"),
+         QStringLiteral("REPRESENTANTE"), QStringLiteral("CRATEUS"), QStringLiteral("CE")});
+    const qint64 route = sql.insert(
+        QStringLiteral("insert into cadrotavenda (CodVendedor, Descricao) values (?, ?)"),
+        {representative, QStringLiteral("SERTAO DOS INHAMUNS")});
+    const qint64 vehicle = sql.insert(
+        QStringLiteral("insert into cadveiculo (descricao, marca, modelo, placa, ano, "
+                       "kilometragem, codrepresentante) values (?, ?, ?, ?, ?, ?, ?)"),
+        {QStringLiteral("FIORINO BRANCA"), QStringLiteral("FIAT"), QStringLiteral("FIORINO"),
+         QStringLiteral("HXK4B21"), 2019, 84210.0, representative});
+    const qint64 codbloco = sql.insert(
+        QStringLiteral("insert into cadbloco (descricao, codrota, codfunc, codveiculo, "
+                       "kmveiculoinicial, dtsaida, dtvolta, dtmontagem, vldiaria, "
+                       "diastrabalhados, percentcomissao, percentrepasse, ativo) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'S')"),
+        {scaleBlockDescription(), route, representative, vehicle, 84210.0, today.addDays(-20),
+         today.addDays(10), today.addDays(-22), 60.0, 30, 10.0, 30.0});
+
+    // The kits and their lines, worked out first so each kit's totals go in with it.
+    std::vector<std::vector<KitLine>> kits(scaleBlockKits);
+    for (int k = 0; k < scaleBlockKits; ++k) {
+        const int count = k < 10 ? scaleBlockLongKitItems : 12 + pick(k, 41, 19);
+        for (int j = 0; j < count; ++j) {
+            const int at = k * 64 + j;
+            const QSqlRecord &product = products[size_t(pick(at, 42, int(products.size())))];
+            kits[size_t(k)].push_back({product.value(0).toLongLong(),
+                                       product.value(1).toDouble(), 1 + pick(at, 43, 3)});
+        }
+    }
+    const auto kitValue = [&](int k) {
+        double total = 0;
+        for (const KitLine &line : kits[size_t(k)])
+            total += line.punit * line.qt;
+        return std::round(total * 100.0) / 100.0;
+    };
+    const auto kitPieces = [&](int k) {
+        int pieces = 0;
+        for (const KitLine &line : kits[size_t(k)])
+            pieces += line.qt;
+        return pieces;
+    };
+
+    const qint64 kitsBefore = largestCode(sql, QStringLiteral("kits"), QStringLiteral("codkit"));
+    {
+        QVariantList values;
+        for (int k = 0; k < scaleBlockKits; ++k)
+            values << QStringLiteral("KIT %1 SERTAO").arg(k + 1, 3, 10, QChar(u'0'))
+                   << today.addDays(-25) << kitPieces(k) << kitValue(k) << QStringLiteral("N");
+        insertBatch(sql, QStringLiteral("kits"),
+                    {"descricaokit", "dtkit", "qtitens", "vltotal", "faturado"}, values,
+                    scaleBlockKits);
+    }
+    const std::vector<qint64> kitCodes =
+        codesAbove(sql, QStringLiteral("kits"), QStringLiteral("codkit"), kitsBefore);
+
+    // The kits' lines, a thousand rows a statement.
+    {
+        const QStringList columns = {"codkit", "codprod", "punit", "qt", "vlliq",
+                                     "psugestao", "perccomiss", "devolucao", "qtdevolucao"};
+        QVariantList values;
+        int rows = 0;
+        for (int k = 0; k < scaleBlockKits; ++k) {
+            for (const KitLine &line : kits[size_t(k)]) {
+                values << kitCodes[size_t(k)] << line.codprod << line.punit << line.qt
+                       << std::round(line.punit * line.qt * 100.0) / 100.0 << line.punit << 30.0
+                       << QStringLiteral("N") << 0.0;
+                if (++rows == batch) {
+                    insertBatch(sql, QStringLiteral("itenskit"), columns, values, rows);
+                    values.clear();
+                    rows = 0;
+                }
+            }
+        }
+        if (rows > 0)
+            insertBatch(sql, QStringLiteral("itenskit"), columns, values, rows);
+    }
+
+    // Each kit loaded once, and handed to its own client under its own sheet number.
+    std::vector<qint64> kitClients;
+    for (int k = 0; k < scaleBlockKits; ++k)
+        kitClients.push_back(clients[size_t(k * int(clients.size()) / scaleBlockKits)]
+                                 .value(0)
+                                 .toLongLong());
+    const qint64 loadedBefore =
+        largestCode(sql, QStringLiteral("kitbloco"), QStringLiteral("codkitbloco"));
+    {
+        QVariantList values;
+        for (int k = 0; k < scaleBlockKits; ++k)
+            values << 1 << kitValue(k) << kitValue(k) << today.addDays(-22) << codbloco
+                   << kitCodes[size_t(k)]
+                   << QStringLiteral("KIT %1 SERTAO").arg(k + 1, 3, 10, QChar(u'0'))
+                   << kitClients[size_t(k)];
+        insertBatch(sql, QStringLiteral("kitbloco"),
+                    {"qtd", "vlrunitario", "vltotal", "dtinsercao", "codbloco", "codkit",
+                     "descricao", "codcli"},
+                    values, scaleBlockKits);
+    }
+    const std::vector<qint64> loadedCodes =
+        codesAbove(sql, QStringLiteral("kitbloco"), QStringLiteral("codkitbloco"), loadedBefore);
+    {
+        QVariantList values;
+        for (int k = 0; k < scaleBlockKits; ++k)
+            values << codbloco << loadedCodes[size_t(k)] << kitCodes[size_t(k)]
+                   << kitClients[size_t(k)] << k + 1 << kitValue(k) << 0.0 << 0.0 << 0.0 << 0.0
+                   << kitPieces(k) << 0;
+        insertBatch(sql, QStringLiteral("clientekit"),
+                    {"codbloco", "codkitbloco", "codkit", "codcli", "numficha", "vlkit",
+                     "vlvendido", "vlrepasse", "vlfalta", "vldevolucao", "qtpecas",
+                     "qtpecastroca"},
+                    values, scaleBlockKits);
+    }
+    // The client kits' items, copied from their kits' lines as saving a client kit does.
+    sql.exec(QStringLiteral(
+                 "insert into itensclientekit (codprod, codclientekit, codcli, vltotal, qt, "
+                 "codbloco, codkit, devolvida, dtdevolucao, qtdevolvido) "
+                 "select itenskit.codprod, clientekit.codclientekit, clientekit.codcli, "
+                 "itenskit.punit, itenskit.qt, clientekit.codbloco, clientekit.codkitbloco, 'N', "
+                 "null, 0 from clientekit join itenskit on itenskit.codkit=clientekit.codkit "
+                 "where clientekit.codbloco=? "
+                 "order by clientekit.codclientekit, itenskit.coditemkit"),
+             {codbloco});
+
+    // The trip's expenses so far and the receivables its sheets gave.
+    {
+        const char *const expenses[] = {"COMBUSTIVEL", "HOSPEDAGEM", "ALIMENTACAO",
+                                        "PEDAGIO", "BORRACHARIA", "ESTACIONAMENTO"};
+        QVariantList values;
+        const int count = 24;
+        for (int i = 0; i < count; ++i)
+            values << QLatin1String(expenses[i % int(std::size(expenses))])
+                   << 20.0 + pick(i, 51, 3000) / 20.0 << QStringLiteral("NF %1").arg(4100 + i)
+                   << today.addDays(-20 + i % 20) << codbloco << QStringLiteral("S");
+        insertBatch(sql, QStringLiteral("despesabloco"),
+                    {"descricao", "vlrdespesa", "documento", "dtlancamento", "codbloco", "ativo"},
+                    values, count);
+    }
+    {
+        QVariantList values;
+        const int count = 60;
+        for (int i = 0; i < count; ++i)
+            values << kitClients[size_t(i * 5)] << 30.0 + pick(i, 52, 4000) / 20.0
+                   << today.addDays(-15) << today.addDays(15 + i % 30)
+                   << QStringLiteral("FICHA %1").arg(i * 5 + 1) << QStringLiteral("1/1")
+                   << codbloco;
+        insertBatch(sql, QStringLiteral("contasreceber"),
+                    {"codcli", "vlliq", "dtlancamento", "dtvencimento", "historico", "parcela",
+                     "codbloco"},
+                    values, count);
+    }
+    sql.exec(QStringLiteral(
+                 "update cadbloco set "
+                 "qtkits=(select count(*) from kitbloco where codbloco=?), "
+                 "vlkits=(select coalesce(round(sum(vltotal),2),0) from kitbloco where codbloco=?), "
+                 "totaldespesas=(select coalesce(round(sum(vlrdespesa),2),0) from despesabloco "
+                 "where codbloco=? and ativo<>'N'), "
+                 "vlvendido=0, vldevolucao=0, vltotal=0 where codbloco=?"),
+             {codbloco, codbloco, codbloco, codbloco});
+}
+
 } // namespace
+
+QString scaleBlockDescription()
+{
+    return QStringLiteral("VIAGEM SERTAO DOS INHAMUNS");
+}
 
 void loadScaleData(TConexao &conexao, int factor)
 {
@@ -167,6 +381,7 @@ void loadScaleData(TConexao &conexao, int factor)
     Transaction transaction(conexao);
     addClients(sql, clients, factor * 10000);
     addProducts(sql, products, factor * 5000);
+    addBlock(sql);
     transaction.commit();
 }
 

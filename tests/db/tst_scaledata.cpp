@@ -1,5 +1,7 @@
+#include "core/querygridmodel.h"
 #include "core/sql.h"
 #include "db/scaledata.h"
+#include "stores/blockstore.h"
 #include "support/testdatabase.h"
 
 #include <QRegularExpression>
@@ -67,6 +69,63 @@ private slots:
         QCOMPARE(sql.scalar("select count(*) from cadprod where psugestao <= 0 or punit <= 0 "
                             "or descricao is null").toInt(),
                  0);
+    }
+
+    void makesOneLargeBlockOnce()
+    {
+        TestEnvironment env;
+        const Sql sql(*env.conexao);
+        loadScaleData(*env.conexao, 1);
+        const QVariant codbloco = sql.scalar("select codbloco from cadbloco where descricao=?",
+                                             {scaleBlockDescription()});
+        QVERIFY(!codbloco.isNull());
+        const auto count = [&](const char *statement) {
+            return sql.scalar(QString::fromLatin1(statement), {codbloco}).toInt();
+        };
+        QCOMPARE(count("select count(*) from kitbloco where codbloco=?"), 300);
+        QCOMPARE(count("select count(*) from clientekit where codbloco=?"), 300);
+        // Every loaded kit is a kit of its own with lines, handed to one client.
+        QCOMPARE(count("select count(distinct codkit) from kitbloco where codbloco=?"), 300);
+        QCOMPARE(count("select count(*) from kitbloco where codbloco=? and not exists "
+                       "(select 1 from itenskit where itenskit.codkit=kitbloco.codkit)"),
+                 0);
+        QCOMPARE(count("select count(distinct codcli) from clientekit where codbloco=?"), 300);
+        QCOMPARE(count("select count(distinct numficha) from clientekit where codbloco=?"), 300);
+        // Each client kit holds exactly its kit's lines.
+        const int kitLines = count("select count(*) from itenskit join kitbloco "
+                                   "on kitbloco.codkit=itenskit.codkit where kitbloco.codbloco=?");
+        QVERIFY(kitLines > 300 * 10);
+        QCOMPARE(count("select count(*) from itensclientekit where codbloco=?"), kitLines);
+        QCOMPARE(count("select count(*) from clientekit where codbloco=? and "
+                       "(select count(*) from itensclientekit "
+                       "where itensclientekit.codclientekit=clientekit.codclientekit) <> "
+                       "(select count(*) from itenskit where itenskit.codkit=clientekit.codkit)"),
+                 0);
+        // Kits of 31 lines for saving a full client kit.
+        QVERIFY(count("select count(*) from kitbloco where codbloco=? and (select count(*) "
+                      "from itenskit where itenskit.codkit=kitbloco.codkit)=31")
+                >= 5);
+        QVERIFY(count("select count(*) from despesabloco where codbloco=?") > 0);
+        QVERIFY(count("select count(*) from contasreceber where codbloco=?") > 0);
+        QCOMPARE(count("select qtkits from cadbloco where codbloco=?"), 300);
+
+        // It is a saved block with its route, representative and vehicle: the list shows it.
+        BlockStore store(*env.conexao);
+        QueryGridModel grid(*env.conexao, {{"codbloco", "Código"}});
+        store.showBlocks(grid, blocks::BlockFilter::Descricao, scaleBlockDescription());
+        QCOMPARE(grid.rowCount(), 1);
+        QCOMPARE(grid.value(0, "codbloco").toLongLong(), codbloco.toLongLong());
+
+        const char *const tables[] = {"cadbloco", "kits", "itenskit", "kitbloco", "clientekit",
+                                      "itensclientekit", "despesabloco", "contasreceber",
+                                      "cadfunc", "cadrotavenda", "cadveiculo"};
+        QMap<QString, int> before;
+        for (const char *table : tables)
+            before[table] = sql.scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
+        loadScaleData(*env.conexao, 1);
+        for (const char *table : tables)
+            QCOMPARE(sql.scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(),
+                     before[table]);
     }
 };
 
