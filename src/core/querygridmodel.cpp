@@ -3,6 +3,9 @@
 #include "core/formats.h"
 #include "core/sql.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace kav {
 
 QueryGridModel::QueryGridModel(TConexao &conexao, const QList<GridColumn> &columns, QObject *parent)
@@ -22,8 +25,26 @@ void QueryGridModel::refresh()
 {
     if (m_statement.isEmpty())
         return;
-    std::vector<QSqlRecord> rows = Sql(m_conexao).rows(m_statement, m_values);
+    QSqlQuery query = Sql(m_conexao).exec(m_statement, m_values);
+    const QSqlRecord names = query.record();
+    QHash<QString, int> indexOf;
+    for (int i = 0; i < names.count(); ++i) {
+        // The first of two columns of one name wins, as a record's lookup does.
+        const QString name = names.fieldName(i).toLower();
+        if (!indexOf.contains(name))
+            indexOf.insert(name, i);
+    }
+    std::vector<QVariantList> rows;
+    const int columns = names.count();
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << query.value(c);
+        rows.push_back(std::move(row));
+    }
     beginResetModel();
+    m_indexOf = std::move(indexOf);
     m_rows = std::move(rows);
     endResetModel();
 }
@@ -35,6 +56,11 @@ void QueryGridModel::clear()
     endResetModel();
 }
 
+int QueryGridModel::indexOf(const QString &column) const
+{
+    return m_indexOf.value(column.toLower(), -1);
+}
+
 int QueryGridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());
@@ -42,15 +68,19 @@ int QueryGridModel::rowCount(const QModelIndex &parent) const
 
 QVariant QueryGridModel::value(int row, const QString &column) const
 {
-    if (row < 0 || row >= int(m_rows.size()))
+    const int place = indexOf(column);
+    if (row < 0 || row >= int(m_rows.size()) || place < 0)
         return {};
-    return m_rows[size_t(row)].value(column);
+    return m_rows[size_t(row)].at(place);
 }
 
 int QueryGridModel::findRow(const QString &column, const QVariant &value) const
 {
+    const int place = indexOf(column);
+    if (place < 0)
+        return -1;
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].value(column).toString() == value.toString())
+        if (m_rows[i].at(place).toString() == value.toString())
             return int(i);
     }
     return -1;

@@ -2,7 +2,7 @@
 
 #include "core/gridmodel.h"
 
-#include <QSqlRecord>
+#include <QHash>
 #include <QVariantList>
 #include <vector>
 
@@ -30,10 +30,15 @@ public:
     int findRow(const QString &column, const QVariant &value) const override;
 
 private:
+    // The place of a result column (lower case, as the server's names are matched).
+    int indexOf(const QString &column) const;
+
     TConexao &m_conexao;
     QString m_statement;
     QVariantList m_values;
-    std::vector<QSqlRecord> m_rows;
+    // Values only: a record per row would copy every column's name and type each time.
+    QHash<QString, int> m_indexOf;
+    std::vector<QVariantList> m_rows;
 };
 
 } // namespace kav
