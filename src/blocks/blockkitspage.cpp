@@ -213,10 +213,9 @@ void BlockKitsPage::setEditable(bool editable)
     m_editable = editable;
     if (!editable)
         panelquantidade(false);
-    for (QWidget *entry : {static_cast<QWidget *>(edtCodKit), static_cast<QWidget *>(edtQuantidade),
-                           static_cast<QWidget *>(edtVlrUnitario),
-                           static_cast<QWidget *>(edtVlrTotal),
-                           static_cast<QWidget *>(btnInserir)})
+    const QList<QWidget *> entries = {edtCodKit, edtQuantidade, edtVlrUnitario, edtVlrTotal,
+                                      btnInserir};
+    for (QWidget *entry : entries)
         entry->setEnabled(editable);
     RetirarKitdoBloco->setEnabled(editable);
     EditarQuantidade->setEnabled(editable);
@@ -286,7 +285,8 @@ void BlockKitsPage::moveFocusTo(QWidget *widget)
 void BlockKitsPage::refuseNumber(QLineEdit *box, const QString &caption, bool whole)
 {
     const QString typed = box->text().trimmed();
-    const QString kind = whole ? QStringLiteral("um número inteiro") : QStringLiteral("um número");
+    const QString kind =
+        whole ? QStringLiteral("um número inteiro") : QStringLiteral("um número");
     const QString text = typed.isEmpty()
                              ? QStringLiteral("Informe %1 em \"%2\".").arg(kind, caption)
                              : QStringLiteral("\"%1\" não é %2 válido em \"%3\".")

@@ -255,7 +255,8 @@ private slots:
         QTest::addColumn<QString>("totalShown");
         QTest::addColumn<double>("unitStored");
         QTest::addColumn<double>("totalStored");
-        QTest::newRow("grouped unit value") << "2" << "1.234,50" << "2.469,00" << 1234.50 << 2469.00;
+        QTest::newRow("grouped unit value")
+            << "2" << "1.234,50" << "2.469,00" << 1234.50 << 2469.00;
         QTest::newRow("three of 33,33") << "3" << "33,33" << "99,99" << 33.33 << 99.99;
         QTest::newRow("point as decimal") << "2" << "1234.50" << "2.469,00" << 1234.50 << 2469.00;
         QTest::newRow("grouped quantity") << "1.000" << "0,10" << "100,00" << 0.10 << 100.00;
@@ -307,6 +308,45 @@ private slots:
         QCOMPARE(kitRows(1), 1);
     }
 
+    void inserirClickedRightAfterTheKitCodeChecksItFirst()
+    {
+        open(1);
+        startAtKitBox();
+        typeText("12");
+        QTest::mouseClick(page->btnInserir, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(env->dialogs.texts().join(" | "), QString());
+        const auto row = sql().firstRow("select * from kitbloco where codbloco=1");
+        QVERIFY(row);
+        QCOMPARE(row->value("codkit").toInt(), 12);
+        QCOMPARE(row->value("qtd").toInt(), 1);
+        QCOMPARE(row->value("vltotal").toDouble(), 1234.5);
+        expectFocus(page->edtCodKit);
+    }
+
+    void leavingTheEditingStateChecksNoBox()
+    {
+        open(1);
+        startAtKitBox();
+        bool lookupOpened = false;
+        onLookup([](LookupDialog &) {}, &lookupOpened);
+        // Salvar or Cancelar with the focus in the empty kit box: no lookup, no message.
+        page->setEditable(false);
+        QTest::qWait(150);
+        QVERIFY(!lookupOpened);
+        QCOMPARE(env->dialogs.texts().join(" | "), QString());
+
+        // Opening another block starts from an empty row.
+        page->setEditable(true);
+        page->edtCodKit->setText("10");
+        page->edtQuantidade->setText("3");
+        page->showBlock(2);
+        for (QLineEdit *box : {page->edtCodKit, page->edtQuantidade, page->edtVlrUnitario,
+                               page->edtVlrTotal})
+            QCOMPARE(box->text(), QString());
+        QCOMPARE(page->codbloco(), 2);
+    }
+
     void aBoxThatIsNoNumberIsRefusedByName_data()
     {
         QTest::addColumn<QString>("quantity");
@@ -321,7 +361,8 @@ private slots:
         QTest::newRow("fraction of a kit")
             << "2,5" << "150,00" << fraction << fraction << "edtQuantidade";
         const QString unit = "\"12,3x\" não é um número válido em \"Vlr. Unitário\".";
-        QTest::newRow("letters in unit value") << "2" << "12,3x" << unit << unit << "edtVlrUnitario";
+        QTest::newRow("letters in unit value")
+            << "2" << "12,3x" << unit << unit << "edtVlrUnitario";
         // An empty box is only asked for when the kit is inserted.
         QTest::newRow("empty unit value")
             << "2" << "" << "" << "Informe um número em \"Vlr. Unitário\"." << "edtVlrUnitario";
