@@ -436,7 +436,8 @@ void BlockClientsPage::edtCodKitBlocoExit()
         if (const auto code = blocks::codeToLoad(edtCodKitBloco->text())) {
             if (const auto kit = m_store.loadedKit(*code)) {
                 lblKit->setText(kit->value(QStringLiteral("descricao")).toString());
-                edtVlKit->setText(formatMoney(kit->value(QStringLiteral("vlrunitario")).toDouble()));
+                const double unit = kit->value(QStringLiteral("vlrunitario")).toDouble();
+                edtVlKit->setText(formatMoney(unit));
                 return;
             }
         }

@@ -107,11 +107,13 @@ private:
     qint64 kitOf(const QString &description, int items)
     {
         const qint64 kit = sql().insert(
-            "insert into kits (descricaokit, dtkit, vltotal, qtitens) values (?, current_date, 0, ?)",
+            "insert into kits (descricaokit, dtkit, vltotal, qtitens) "
+            "values (?, current_date, 0, ?)",
             {description, items});
         // Item i: product i, unit value 10 + i; the first two pieces, the others one.
         for (int i = 1; i <= items; ++i)
-            sql().exec("insert into itenskit (codkit, codprod, punit, qt, vlliq) values (?,?,?,?,?)",
+            sql().exec("insert into itenskit (codkit, codprod, punit, qt, vlliq) "
+                       "values (?,?,?,?,?)",
                        {kit, i, 10.0 + i, i == 1 ? 2 : 1, (10.0 + i) * (i == 1 ? 2 : 1)});
         return kit;
     }
@@ -505,7 +507,8 @@ private slots:
         QCOMPARE(row.value("obs").toString(), QStringLiteral("TROCOU DE MÃO"));
         QCOMPARE(row.value("vlvendido").toDouble(), 2000.1);
         QCOMPARE(row.value("numficha").toInt(), 7);
-        QCOMPARE(page->qryClientes->value(0, "cliente").toString(), QStringLiteral("MARIA D'ÁVILA"));
+        QCOMPARE(page->qryClientes->value(0, "cliente").toString(),
+                 QStringLiteral("MARIA D'ÁVILA"));
         QCOMPARE(totalsSeen.size(), 1);
         QCOMPARE(totalsSeen.first().vlvendido, 2000.1);
     }
