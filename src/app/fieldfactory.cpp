@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,6 +52,34 @@ private:
     QDateEdit *m_picker;
 };
 
+// A blank picker shows no date to type over: the first digit typed starts from today, with the
+// day selected, so a date can be typed as ddmmyyyy like in any other box.
+class TypingOnBlank : public QObject
+{
+public:
+    TypingOnBlank(QDateEdit *picker)
+        : QObject(picker)
+        , m_picker(picker)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || m_picker->date() != m_picker->minimumDate())
+            return false;
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (typed.size() == 1 && typed.at(0).isDigit()) {
+            m_picker->setDate(QDate::currentDate());
+            m_picker->setSelectedSection(QDateTimeEdit::DaySection);
+        }
+        return false;
+    }
+
+private:
+    QDateEdit *m_picker;
+};
+
 } // namespace
 
 QDateEdit *makeDatePicker(QWidget *parent, const QString &name)
@@ -68,6 +97,7 @@ QDateEdit *makeDatePicker(QWidget *parent, const QString &name)
     calendar->setLocale(brazil());
     calendar->setFirstDayOfWeek(Qt::Sunday);
     calendar->installEventFilter(new CalendarOnToday(picker));
+    picker->installEventFilter(new TypingOnBlank(picker));
     return picker;
 }
 

@@ -124,9 +124,13 @@ private slots:
         QCOMPARE(screen->lblVeiculo->text(), QStringLiteral("FIAT STRADA"));
         QCOMPARE(screen->edtKmInicial->text(), QStringLiteral("48.250,50"));
         QVERIFY(screen->dtSaida->hasFocus());
-        screen->dtSaida->setDate(QDate(2026, 12, 1));
-        screen->dtVolta->setFocus();
-        screen->dtVolta->setDate(QDate(2026, 12, 11));
+        // A blank date is typed as ddmmyyyy.
+        typeText(QStringLiteral("01122026"));
+        QCOMPARE(screen->dtSaida->date(), QDate(2026, 12, 1));
+        press(Qt::Key_Return, Qt::ShiftModifier);
+        QVERIFY(screen->dtVolta->hasFocus());
+        typeText(QStringLiteral("11122026"));
+        QCOMPARE(screen->dtVolta->date(), QDate(2026, 12, 11));
         QVERIFY(screen->edtCodPromocao->hasFocus());
         typeAndEnter(screen->edtCodPromocao, QString::number(promocao));
         QCOMPARE(screen->lblPromocao->text(), QStringLiteral("NATAL"));
