@@ -164,6 +164,12 @@ void TfrmMontaBlocos::buildGeral()
                            edtCodPromocao})
         field->installEventFilter(this);
     connect(dtVolta, &QDateEdit::dateChanged, this, &TfrmMontaBlocos::dtVoltaChange);
+    connect(dtVolta, &QDateEdit::editingFinished, this, &TfrmMontaBlocos::dtVoltaDone);
+    // A day picked in the calendar: after the calendar has closed.
+    connect(dtVolta->calendarWidget(), &QCalendarWidget::clicked, this,
+            &TfrmMontaBlocos::dtVoltaDone, Qt::QueuedConnection);
+    connect(dtVolta->calendarWidget(), &QCalendarWidget::activated, this,
+            &TfrmMontaBlocos::dtVoltaDone, Qt::QueuedConnection);
 }
 
 void TfrmMontaBlocos::buildListing()
@@ -423,8 +429,13 @@ void TfrmMontaBlocos::dtVoltaChange()
     guard([&] {
         tbl->setValue(QStringLiteral("diastrabalhados"), blocks::tripDays(departure, comeback));
     });
-    // Only when the user picked it: a row being shown moves no focus.
-    if (dtVolta->hasFocus() || dtVolta->calendarWidget()->isVisible())
+}
+
+void TfrmMontaBlocos::dtVoltaDone()
+{
+    // Once the return date is picked or typed in full, the promotion comes next; a date being
+    // typed keeps the focus until it is complete.
+    if (tbl->isEditing() && detailArea()->isEnabled() && pickedDate(dtVolta).isValid())
         moveFocusTo(edtCodPromocao);
 }
 

@@ -71,6 +71,7 @@ public slots:
     void edtCodVeiculoExit();
     void edtCodPromocaoExit();
     void dtVoltaChange();
+    void dtVoltaDone();
 
 protected:
     void setDetailAreaEnabled(bool enabled) override;

@@ -131,6 +131,7 @@ private slots:
         QVERIFY(screen->dtVolta->hasFocus());
         typeText(QStringLiteral("11122026"));
         QCOMPARE(screen->dtVolta->date(), QDate(2026, 12, 11));
+        press(Qt::Key_Return);
         QVERIFY(screen->edtCodPromocao->hasFocus());
         typeAndEnter(screen->edtCodPromocao, QString::number(promocao));
         QCOMPARE(screen->lblPromocao->text(), QStringLiteral("NATAL"));
