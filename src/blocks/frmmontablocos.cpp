@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -439,6 +440,17 @@ void TfrmMontaBlocos::dtVoltaDone()
         moveFocusTo(edtCodPromocao);
 }
 
+void TfrmMontaBlocos::focusFirstFieldOf(QWidget *page)
+{
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isEnabled() && w->isVisible()
+            && (w->focusPolicy() & Qt::TabFocus)) {
+            moveFocusTo(w);
+            return;
+        }
+    }
+}
+
 void TfrmMontaBlocos::moveFocusTo(QWidget *widget)
 {
     m_movingFocus = true;
@@ -475,6 +487,20 @@ bool TfrmMontaBlocos::eventFilter(QObject *watched, QEvent *event)
 bool TfrmMontaBlocos::FormKeyDown(QKeyEvent *event)
 {
     QWidget *focused = QApplication::focusWidget();
+    // Ctrl+PgDn and Ctrl+PgUp step through "Geral", "Kits do Bloco" and "Clientes", so a whole
+    // trip is typed without the mouse (the main window keeps Ctrl+Tab for its screens).
+    const bool nextPage = event->key() == Qt::Key_PageDown;
+    if ((event->modifiers() & Qt::ControlModifier) && (nextPage || event->key() == Qt::Key_PageUp)
+        && pgcPrincipal->currentWidget() == tabDetalhes && detailArea()->isEnabled()) {
+        // Changing the page is not leaving a field for the next: the fields' checks, which may
+        // open a lookup, wait until the user comes back and leaves the field.
+        pgcDetalhes->tabBar()->setFocus(Qt::PopupFocusReason);
+        const int count = pgcDetalhes->count();
+        pgcDetalhes->setCurrentIndex((pgcDetalhes->currentIndex() + (nextPage ? 1 : count - 1))
+                                     % count);
+        focusFirstFieldOf(pgcDetalhes->currentWidget());
+        return true;
+    }
     if (focused && kitsPage->isAncestorOf(focused) && kitsPage->keyDown(event))
         return true;
     if (focused && clientsPage->isAncestorOf(focused) && clientsPage->keyDown(event))

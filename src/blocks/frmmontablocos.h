@@ -95,6 +95,7 @@ private:
     bool checkCode(QLineEdit *field, const QString &column, LookupKind kind,
                    const std::function<std::optional<QSqlRecord>(qint64)> &read);
     void moveFocusTo(QWidget *widget);
+    void focusFirstFieldOf(QWidget *page);
     // The totals the pages wrote, onto the edited row, so that Salvar keeps them.
     void takeTotals(const blocks::BlockTotals &totals);
 

@@ -151,6 +151,24 @@ private slots:
         QCOMPARE(listedCodes(), QList<qint64>{novo});
     }
 
+    // Ctrl+PgDn and Ctrl+PgUp step through the block's pages and put the focus in each.
+    void ctrlPageKeysStepThroughThePages()
+    {
+        open();
+        screen->btnNovo->click();
+        QTRY_VERIFY(screen->edtDescricao->hasFocus());
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(screen->pgcDetalhes->currentWidget(), screen->tabKits);
+        QVERIFY(screen->tabKits->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(screen->pgcDetalhes->currentWidget(), screen->tabClientes);
+        QVERIFY(screen->tabClientes->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_PageUp, Qt::ControlModifier);
+        press(Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(screen->pgcDetalhes->currentWidget(), screen->tabGeral);
+        QVERIFY(screen->edtDescricao->hasFocus());
+    }
+
     // A block left by Novo and Cancelar stays in the table unsaved, and no list shows it.
     void aCancelledNewBlockIsNotListed()
     {
