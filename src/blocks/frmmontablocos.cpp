@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -498,7 +499,14 @@ bool TfrmMontaBlocos::FormKeyDown(QKeyEvent *event)
         const int count = pgcDetalhes->count();
         pgcDetalhes->setCurrentIndex((pgcDetalhes->currentIndex() + (nextPage ? 1 : count - 1))
                                      % count);
-        focusFirstFieldOf(pgcDetalhes->currentWidget());
+        QWidget *page = pgcDetalhes->currentWidget();
+        // Each page starts where its work starts: the kit code, the client kits' first button.
+        if (page == kitsPage && kitsPage->edtCodKit->isEnabled())
+            moveFocusTo(kitsPage->edtCodKit);
+        else if (page == clientsPage && clientsPage->btnAdicionarCliente->isEnabled())
+            moveFocusTo(clientsPage->btnAdicionarCliente);
+        else
+            focusFirstFieldOf(page);
         return true;
     }
     if (focused && kitsPage->isAncestorOf(focused) && kitsPage->keyDown(event))

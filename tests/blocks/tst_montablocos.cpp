@@ -1,3 +1,5 @@
+#include "blocks/blockclientspage.h"
+#include "blocks/blockkitspage.h"
 #include "blocks/frmmontablocos.h"
 #include "core/querygridmodel.h"
 #include "core/sql.h"
@@ -10,6 +12,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -159,10 +162,10 @@ private slots:
         QTRY_VERIFY(screen->edtDescricao->hasFocus());
         press(Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(screen->pgcDetalhes->currentWidget(), screen->tabKits);
-        QVERIFY(screen->tabKits->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(screen->kitsPage->edtCodKit->hasFocus());
         press(Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(screen->pgcDetalhes->currentWidget(), screen->tabClientes);
-        QVERIFY(screen->tabClientes->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(screen->clientsPage->btnAdicionarCliente->hasFocus());
         press(Qt::Key_PageUp, Qt::ControlModifier);
         press(Qt::Key_PageUp, Qt::ControlModifier);
         QCOMPARE(screen->pgcDetalhes->currentWidget(), screen->tabGeral);
