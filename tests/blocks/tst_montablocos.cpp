@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
