@@ -127,7 +127,7 @@ void BlockClientsPage::leaveEditing()
 {
     m_editing = false;
     m_isNew = false;
-    m_pendingExit = nullptr;
+    m_exits->dropPending();
     hideKitSearch();
     updateState();
 }
@@ -295,8 +295,7 @@ blocks::ClientKit BlockClientsPage::formValues() const
 void BlockClientsPage::btnSalvarClienteClick()
 {
     // A box left by clicking Salvar is checked first, as leaving it by Tab would.
-    if (m_pendingExit)
-        runPendingExit();
+    m_exits->runPending();
     if (!m_editing)
         return;
     guarded(m_context.dialogs, [this] {
@@ -353,32 +352,9 @@ void BlockClientsPage::btnSalvarClienteClick()
 
 // ---- Client and kit fields ------------------------------------------------------------------
 
-bool BlockClientsPage::eventFilter(QObject *watched, QEvent *event)
+void BlockClientsPage::runExit(QLineEdit *box)
 {
-    if (event->type() == QEvent::FocusOut && !m_movingFocus) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // Leaving for another window (a lookup, a message) or a menu is not leaving the box.
-        const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-                          || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason
-                          || reason == Qt::OtherFocusReason;
-        if (left) {
-            if (m_pendingExit && m_pendingExit != watched)
-                runPendingExit();
-            m_pendingExit = qobject_cast<QLineEdit *>(watched);
-            // Runs once the focus has settled, outside the focus change itself.
-            QMetaObject::invokeMethod(this, &BlockClientsPage::runPendingExit,
-                                      Qt::QueuedConnection);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void BlockClientsPage::runPendingExit()
-{
-    QLineEdit *box = m_pendingExit;
-    m_pendingExit = nullptr;
-    // Boxes disabled or hidden by Cancelar, Salvar or a change of tab are not exited.
-    if (!box || !m_editing || !box->isEnabled() || !box->isVisible())
+    if (!m_editing)
         return;
     if (box == edtCodCli)
         edtCodCliExit();
@@ -388,11 +364,7 @@ void BlockClientsPage::runPendingExit()
 
 void BlockClientsPage::moveFocusTo(QWidget *widget)
 {
-    m_movingFocus = true;
-    widget->setFocus(Qt::TabFocusReason);
-    m_movingFocus = false;
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        edit->selectAll();
+    m_exits->moveFocusTo(widget);
 }
 
 QString BlockClientsPage::pickFromLookup(const QString &search)

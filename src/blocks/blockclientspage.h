@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/fieldexits.h"
 #include "blocks/blocklogic.h"
 #include "core/appcontext.h"
 #include "stores/blockstore.h"
@@ -109,7 +110,6 @@ public slots:
     void PrestacaoContasClick();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -132,7 +132,8 @@ private:
     blocks::ClientKit formValues() const;
     void leaveEditing();
     void moveFocusTo(QWidget *widget);
-    void runPendingExit();
+    // The check of a code box the user left.
+    void runExit(QLineEdit *box);
     // The client lookup, opened on the typed text; the picked code, or empty for none.
     QString pickFromLookup(const QString &search);
 
@@ -144,8 +145,7 @@ private:
     bool m_editable = false;
     bool m_editing = false;
     bool m_isNew = false;
-    QPointer<QLineEdit> m_pendingExit;
-    bool m_movingFocus = false;
+    FieldExits *m_exits = nullptr;
 };
 
 } // namespace kav

@@ -114,9 +114,13 @@ void BlockClientsPage::buildDetails()
     layout->addWidget(pnlCampos);
     layout->addStretch();
 
-    // Each code box's check runs once the focus has left it (see eventFilter).
+    // Each code box's check runs once the focus has left it.
+    m_exits = new FieldExits(this, [this](QLineEdit *box) {
+        runExit(box);
+        return true;
+    });
     for (QLineEdit *box : {edtCodCli, edtCodKitBloco})
-        box->installEventFilter(this);
+        m_exits->watch(box);
 
     const QList<QWidget *> path = {edtCodCli,    edtNumFicha,     edtCodKitBloco,   edtVlKit,
                                    edtVlVendido, edtVlRepasse,    edtVlFalta,       edtQtPecas,

@@ -79,9 +79,10 @@ void BlockKitsPage::buildEntryRow()
     btnInserir->setAutoDefault(false);
     connect(btnInserir, &QPushButton::clicked, this, &BlockKitsPage::btnInserirClick);
 
-    // Each box's exit runs once the focus has left it (see eventFilter).
+    // Each box's exit runs once the focus has left it.
+    m_exits = new FieldExits(this, [this](QLineEdit *box) { return runExit(box); });
     for (QLineEdit *box : {edtCodKit, edtQuantidade, edtVlrUnitario, edtVlrTotal})
-        box->installEventFilter(this);
+        m_exits->watch(box);
 
     lblQtKits = fields.shown({.name = "lblQtKits", .caption = "Total:", .width = 70});
     lblVlKits = fields.shown({.name = "lblVlKits", .caption = "Valor Total", .width = 120});
@@ -240,31 +241,9 @@ bool BlockKitsPage::keyDown(QKeyEvent *event)
 
 // ---- Focus path and exits -------------------------------------------------------------------
 
-bool BlockKitsPage::eventFilter(QObject *watched, QEvent *event)
+bool BlockKitsPage::runExit(QLineEdit *box)
 {
-    if (event->type() == QEvent::FocusOut && !m_movingFocus) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // Leaving for another window (a lookup, a message) or a menu is not leaving the box.
-        const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-                          || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason
-                          || reason == Qt::OtherFocusReason;
-        if (left) {
-            if (m_pendingExit && m_pendingExit != watched)
-                runPendingExit();
-            m_pendingExit = qobject_cast<QLineEdit *>(watched);
-            // Runs once the focus has settled, outside the focus change itself.
-            QMetaObject::invokeMethod(this, [this] { runPendingExit(); }, Qt::QueuedConnection);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool BlockKitsPage::runPendingExit()
-{
-    QLineEdit *box = m_pendingExit;
-    m_pendingExit = nullptr;
-    // A box disabled or hidden meanwhile (the block was saved or left) is not exited.
-    if (!box || !m_editable || !box->isEnabled() || !box->isVisible())
+    if (!m_editable)
         return true;
     if (box == edtCodKit) return edtCodKitExit();
     if (box == edtQuantidade) return edtQuantidadeExit();
@@ -275,11 +254,7 @@ bool BlockKitsPage::runPendingExit()
 
 void BlockKitsPage::moveFocusTo(QWidget *widget)
 {
-    m_movingFocus = true;
-    widget->setFocus(Qt::TabFocusReason);
-    m_movingFocus = false;
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        edit->selectAll();
+    m_exits->moveFocusTo(widget);
 }
 
 void BlockKitsPage::refuseNumber(QLineEdit *box, const QString &caption, bool whole)
@@ -400,7 +375,7 @@ void BlockKitsPage::btnInserirClick()
 {
     // A box left by clicking Inserir is checked first, as leaving it by Tab would; a refused
     // box stops the insert there, with its one message.
-    if (m_pendingExit && !runPendingExit())
+    if (!m_exits->runPending())
         return;
     if (!m_editable || m_codbloco == 0)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/fieldexits.h"
 #include "blocks/blocklogic.h"
 #include "core/appcontext.h"
 #include "stores/blockstore.h"
@@ -83,7 +84,6 @@ public slots:
     void RetirarKitdoBlocoClick();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -91,7 +91,8 @@ private:
     void buildGrid();
     void buildPanel();
     void showKitsMenu(const QPoint &pos);
-    bool runPendingExit();
+    // The exit check of a box the user left; false when it refused the box.
+    bool runExit(QLineEdit *box);
     void moveFocusTo(QWidget *widget);
     // Opens "Buscar Kits"; a pick writes its code into the kit box and checks it again.
     void openKitLookup(const QString &search);
@@ -117,8 +118,7 @@ private:
     bool m_editable = false;
     // The kit the kit box names, as last looked up ("qryInsereKits").
     std::optional<QSqlRecord> m_kit;
-    QPointer<QLineEdit> m_pendingExit;
-    bool m_movingFocus = false;
+    FieldExits *m_exits = nullptr;
 };
 
 } // namespace kav

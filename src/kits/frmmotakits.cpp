@@ -169,31 +169,9 @@ void TfrmMotaKits::PrestacaoContasClick()
 
 // ---- Focus path and exits -------------------------------------------------------------------
 
-bool TfrmMotaKits::eventFilter(QObject *watched, QEvent *event)
+void TfrmMotaKits::runExit(QLineEdit *box)
 {
-    if (event->type() == QEvent::FocusOut && !m_movingFocus) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // Leaving for another window (a lookup, a message) or a menu is not leaving the box.
-        const bool left = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-                          || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason
-                          || reason == Qt::OtherFocusReason;
-        if (left) {
-            if (m_pendingExit && m_pendingExit != watched)
-                runPendingExit();
-            m_pendingExit = qobject_cast<QLineEdit *>(watched);
-            // Runs once the focus has settled, outside the focus change itself.
-            QMetaObject::invokeMethod(this, &TfrmMotaKits::runPendingExit, Qt::QueuedConnection);
-        }
-    }
-    return RegistryScreen::eventFilter(watched, event);
-}
-
-void TfrmMotaKits::runPendingExit()
-{
-    QLineEdit *box = m_pendingExit;
-    m_pendingExit = nullptr;
-    // Boxes disabled or hidden by Cancelar, Salvar or a change of tab are not exited.
-    if (!box || !tbl->isEditing() || !box->isEnabled() || !box->isVisible())
+    if (!tbl->isEditing())
         return;
     if (box == edtDescricaoKit) edtDescricaoKitExit();
     else if (box == edtComissaoKit) edtComissaoKitExit();
@@ -208,11 +186,7 @@ void TfrmMotaKits::runPendingExit()
 
 void TfrmMotaKits::moveFocusTo(QWidget *widget)
 {
-    m_movingFocus = true;
-    widget->setFocus(Qt::TabFocusReason);
-    m_movingFocus = false;
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        edit->selectAll();
+    m_exits->moveFocusTo(widget);
 }
 
 bool TfrmMotaKits::FormKeyDown(QKeyEvent *event)
@@ -365,8 +339,7 @@ void TfrmMotaKits::edtObsExit()
 void TfrmMotaKits::btnInserirClick()
 {
     // A box left by clicking Inserir is checked first, as leaving it by Tab would.
-    if (m_pendingExit)
-        runPendingExit();
+    m_exits->runPending();
     if (!tbl->isEditing())
         return;
     guard([this] {

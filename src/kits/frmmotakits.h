@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/fieldexits.h"
 #include "app/registryscreen.h"
 #include "stores/kitstore.h"
 
@@ -94,7 +95,6 @@ protected:
     void beforePost() override;
     void afterCancel() override;
     void rowOpened() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildListing();
@@ -105,7 +105,8 @@ private:
     void showPicture(bool reportMissing);
     // Moves the focus as the screen's own steps do (not a user's exit).
     void moveFocusTo(QWidget *widget);
-    void runPendingExit();
+    // The exit check of a box the user left.
+    void runExit(QLineEdit *box);
     // Reads a line box as a number; a text that is not one is reported and stops the handler.
     double numberOf(QLineEdit *box, const QString &label);
     QString pullProduct(const QString &search);
@@ -113,8 +114,7 @@ private:
 
     KitStore m_store;
     std::optional<QSqlRecord> m_produto;
-    QPointer<QLineEdit> m_pendingExit;
-    bool m_movingFocus = false;
+    FieldExits *m_exits = nullptr;
 };
 
 } // namespace kav

@@ -119,10 +119,14 @@ void TfrmMotaKits::buildDetails()
     btnInserir->setObjectName(QStringLiteral("btnInserir"));
     connect(btnInserir, &QPushButton::clicked, this, &TfrmMotaKits::btnInserirClick);
 
-    // Each box's exit runs once the focus has left it (see eventFilter).
+    // Each box's exit runs once the focus has left it.
+    m_exits = new FieldExits(this, [this](QLineEdit *box) {
+        runExit(box);
+        return true;
+    });
     for (QLineEdit *box : {edtDescricaoKit, edtComissaoKit, edtCodProduto, edtQtd,
                            edtValorUnitario, edtValorTotal, edtComissao, edtSugestao, edtObs})
-        box->installEventFilter(this);
+        m_exits->watch(box);
 
     auto *entry = new QGridLayout;
     const QList<QWidget *> entries = {edtCodProduto, edtQtd,      edtValorUnitario, edtValorTotal,
