@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -322,6 +323,31 @@ void selectRowOfKey(QTableView *grid, const GridModel *model, const QString &key
         grid->selectRow(row);
     else
         grid->clearSelection();
+}
+
+void selectRowOfKeyOrFirst(QTableView *grid, const GridModel *model, const QString &keyColumn,
+                           const QVariant &key)
+{
+    int row = key.isNull() ? -1 : model->findRow(keyColumn, key);
+    if (row < 0 && model->rowCount() > 0)
+        row = 0;
+    if (row >= 0)
+        grid->selectRow(row);
+}
+
+QFrame *titledBar(QWidget *parent, const QString &title, const QList<QWidget *> &widgets)
+{
+    auto *bar = new QFrame(parent);
+    bar->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(title), bar));
+    layout->addStretch();
+    for (QWidget *widget : widgets) {
+        widget->setParent(bar);
+        layout->addWidget(widget);
+    }
+    return bar;
 }
 
 void setUpGrid(QTableView *grid, QAbstractItemModel *model, const QList<GridColumn> &columns)

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+class QFrame;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -169,5 +170,10 @@ void setUpGrid(QTableView *grid, GridModel *model);
 // Selects the grid row whose key column holds the key, or nothing when no row does.
 void selectRowOfKey(QTableView *grid, const GridModel *model, const QString &keyColumn,
                     const QVariant &key);
+// The same across a reload of a settlement's grids: the row of the key, or else the first.
+void selectRowOfKeyOrFirst(QTableView *grid, const GridModel *model, const QString &keyColumn,
+                           const QVariant &key);
+// A framed strip over a grid: its title in bold at the left, the widgets at the right.
+QFrame *titledBar(QWidget *parent, const QString &title, const QList<QWidget *> &widgets);
 
 } // namespace kav

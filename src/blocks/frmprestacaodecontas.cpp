@@ -29,32 +29,6 @@ namespace {
 using Format = GridColumn::Format;
 const QString itemKey = QStringLiteral("coditemclientekit");
 
-// A heading over a grid: its title at the left, its totals and buttons at the right.
-QFrame *heading(QWidget *parent, const QString &title, const QList<QWidget *> &widgets)
-{
-    auto *bar = new QFrame(parent);
-    bar->setFrameShape(QFrame::StyledPanel);
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(6, 2, 6, 2);
-    layout->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(title), bar));
-    layout->addStretch();
-    for (QWidget *widget : widgets) {
-        widget->setParent(bar);
-        layout->addWidget(widget);
-    }
-    return bar;
-}
-
-// Keeps the selection on the same item across a reload (or on the first row).
-void reselect(QTableView *grid, const QueryGridModel *model, const QVariant &code)
-{
-    int row = code.isNull() ? -1 : model->findRow(itemKey, code);
-    if (row < 0 && model->rowCount() > 0)
-        row = 0;
-    if (row >= 0)
-        grid->selectRow(row);
-}
-
 void showTotals(const clientkits::Totals &totals, QLabel *quantity, QLabel *value)
 {
     quantity->setText(QString::number(std::llround(totals.qt)));
@@ -119,7 +93,7 @@ void TfrmPrestacaoDeContas::buildLayout()
     }
 
     // Every item of the kit, returned or not.
-    QFrame *itemsBar = heading(Panel2(), QStringLiteral("Produtos no Kit:"),
+    QFrame *itemsBar = titledBar(Panel2(), QStringLiteral("Produtos no Kit:"),
                                {totals.labelOf(lblQtItens), lblQtItens,
                                 totals.labelOf(lblValorTotal), lblValorTotal});
     qryItens = new QueryGridModel(m_context.conexao,
@@ -167,7 +141,7 @@ void TfrmPrestacaoDeContas::buildLayout()
     connect(btnDevolver, &QPushButton::clicked, this, &TfrmPrestacaoDeContas::DevolverItemClick);
     connect(btnExcluirItem, &QPushButton::clicked, this,
             &TfrmPrestacaoDeContas::ExcluirItemClick);
-    QFrame *returnedBar = heading(Panel2(), QStringLiteral("Produtos Devolvidos"),
+    QFrame *returnedBar = titledBar(Panel2(), QStringLiteral("Produtos Devolvidos"),
                                   {totals.labelOf(lblQtDevolvidos), lblQtDevolvidos,
                                    totals.labelOf(lblValorDevolvido), lblValorDevolvido,
                                    btnDevolver, btnExcluirItem});
@@ -275,8 +249,8 @@ void TfrmPrestacaoDeContas::atualizaQueries()
         const QVariant returned = selectedItem(DBGrid2, qryDevolvidos);
         m_store.showItems(*qryItens, m_codclientekit);
         m_store.showReturnedItems(*qryDevolvidos, m_codclientekit);
-        reselect(DBGrid1, qryItens, item);
-        reselect(DBGrid2, qryDevolvidos, returned);
+        selectRowOfKeyOrFirst(DBGrid1, qryItens, itemKey, item);
+        selectRowOfKeyOrFirst(DBGrid2, qryDevolvidos, itemKey, returned);
         showTotals(m_store.returnedTotals(m_codclientekit), lblQtDevolvidos, lblValorDevolvido);
         showTotals(m_store.itemTotals(m_codclientekit), lblQtItens, lblValorTotal);
     });

@@ -27,32 +27,6 @@ namespace {
 
 using Format = GridColumn::Format;
 
-QWidget *titledBar(QWidget *parent, const QString &title, const QList<QWidget *> &widgets)
-{
-    auto *bar = new QFrame(parent);
-    bar->setFrameShape(QFrame::StyledPanel);
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(6, 2, 6, 2);
-    auto *caption = new QLabel(QStringLiteral("<b>%1</b>").arg(title), bar);
-    layout->addWidget(caption);
-    layout->addStretch();
-    for (QWidget *w : widgets) {
-        w->setParent(bar);
-        layout->addWidget(w);
-    }
-    return bar;
-}
-
-// Keeps the selection on the same line across a refresh of its grid (or on the first line).
-void reselect(QTableView *grid, QueryGridModel *model, const QVariant &code)
-{
-    int row = code.isNull() ? -1 : model->findRow(QStringLiteral("coditemkit"), code);
-    if (row < 0 && model->rowCount() > 0)
-        row = 0;
-    if (row >= 0)
-        grid->selectRow(row);
-}
-
 } // namespace
 
 TfrmPrestaContas::TfrmPrestaContas(AppContext context, qint64 codkit, QWidget *parent)
@@ -226,8 +200,8 @@ void TfrmPrestaContas::atualizaQueries()
         const QVariant returned = selectedCode(DBGrid2, qryDevolvidos);
         m_store.showSettlementLines(*qryItens, m_codkit);
         m_store.showReturnedLines(*qryDevolvidos, m_codkit);
-        reselect(DBGrid1, qryItens, item);
-        reselect(DBGrid2, qryDevolvidos, returned);
+        selectRowOfKeyOrFirst(DBGrid1, qryItens, QStringLiteral("coditemkit"), item);
+        selectRowOfKeyOrFirst(DBGrid2, qryDevolvidos, QStringLiteral("coditemkit"), returned);
         const auto showTotals = [](const kits::SettlementTotals &totals, QLabel *count,
                                    QLabel *value) {
             count->setText(totals.hasLines ? QString::number(totals.itens) : QString());
