@@ -1,0 +1,36 @@
+#pragma once
+
+// Showing a finished report: the preview window at 100 % with printer set-up, print, save,
+// load, search, PDF and e-mail, and the progress shown while a long report is produced.
+
+#include "core/appcontext.h"
+#include "reports/reportframe.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace kav::report {
+
+class ReportPreview;
+
+// Opens the preview of a finished report as its own window (not modal, deleted when closed)
+// titled with the report's title, and returns it.
+ReportPreview *showReportPreview(ReportDocument document, AppContext context,
+                                 QWidget *parent = nullptr);
+
+// Shown while a report is produced row by row; appears only when producing takes a while.
+class ReportProgress
+{
+public:
+    ReportProgress(QWidget *parent, const QString &title, int total);
+    ~ReportProgress();
+    // Reports how many rows are done; false once the user cancelled.
+    bool step(int done);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+} // namespace kav::report
