@@ -12,7 +12,23 @@
 
 namespace kav::report {
 
-class ReportPreview;
+// The preview window. Its pages are drawn from the document's records only when shown.
+class ReportPreview : public QWidget
+{
+    Q_OBJECT
+public:
+    ReportPreview(ReportDocument document, AppContext context, QWidget *parent = nullptr);
+    ~ReportPreview() override;
+
+    const ReportDocument &document() const;
+    // The page shown (0-based).
+    int currentPage() const;
+    void showPage(int index);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
 
 // Opens the preview of a finished report as its own window (not modal, deleted when closed)
 // titled with the report's title, and returns it.
