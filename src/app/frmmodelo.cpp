@@ -38,12 +38,22 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        const bool shortcutOverride = event->type() == QEvent::ShortcutOverride;
+        if ((event->type() != QEvent::KeyPress && !shortcutOverride) || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         ScreenBehaviour *screen = ScreenBehaviour::screenOf(widget);
-        return screen && screen->screenWidget()->isEnabled()
-               && screen->FormKeyDown(static_cast<QKeyEvent *>(event));
+        if (!screen || !screen->screenWidget()->isEnabled())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (shortcutOverride) {
+            // A key the screen claims reaches it as a key press instead of firing a mnemonic.
+            if (!screen->claimsShortcut(key))
+                return false;
+            key->accept();
+            return true;
+        }
+        return screen->FormKeyDown(key);
     }
 };
 
@@ -162,6 +172,11 @@ void ScreenBehaviour::paintFields()
 bool ScreenBehaviour::FormKeyDown(QKeyEvent *event)
 {
     return baseKeyDown(event);
+}
+
+bool ScreenBehaviour::claimsShortcut(const QKeyEvent *) const
+{
+    return false;
 }
 
 bool ScreenBehaviour::baseKeyDown(QKeyEvent *event)

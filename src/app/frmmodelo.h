@@ -35,6 +35,9 @@ public:
     // The key handler, run before the focused control sees the key. Returns true when the key
     // was used. Screens extend it; the base keys are F3, F12 and Enter.
     virtual bool FormKeyDown(QKeyEvent *event);
+    // Whether a key that is also some button's mnemonic goes to FormKeyDown instead: a screen
+    // with two buttons of the same letter says which one the key means where the focus is.
+    virtual bool claimsShortcut(const QKeyEvent *event) const;
 
     // The highlight colour of the focused field.
     static QColor highlightColor();

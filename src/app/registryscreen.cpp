@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -249,6 +250,22 @@ void RegistryScreen::run(Button button, const QList<Step> &steps)
     // an unsaved row keeps Salvar and Cancelar offered so it can be corrected or dropped.
     if (!ran)
         syncToTable();
+    keepFocusInScreen();
+}
+
+void RegistryScreen::keepFocusInScreen()
+{
+    // Disabling the details takes the focus from the box that had it; without a new home the
+    // keys would go to the main window and F1, F2 or Esc would do nothing.
+    QWidget *focused = QApplication::focusWidget();
+    if (!isVisible() || (focused && isAncestorOf(focused) && focused->isEnabled()))
+        return;
+    if (pgcPrincipal && pgcPrincipal->currentWidget() == tabListagem && DBGrid1)
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+    else if (btnNovo->isEnabled())
+        btnNovo->setFocus(Qt::OtherFocusReason);
+    else if (btnAlterar->isEnabled())
+        btnAlterar->setFocus(Qt::OtherFocusReason);
 }
 
 void RegistryScreen::btnNovoClick() { run(Button::Novo, m_cycle.novo); }
@@ -256,6 +273,21 @@ void RegistryScreen::btnAlterarClick() { run(Button::Editar, m_cycle.editar); }
 void RegistryScreen::btnSalvarClick() { run(Button::Salvar, m_cycle.salvar); }
 void RegistryScreen::btnCancelarClick() { run(Button::Cancelar, m_cycle.cancelar); }
 void RegistryScreen::btnExcluirClick() { run(Button::Excluir, m_cycle.excluir); }
+
+void RegistryScreen::focusListStart()
+{
+    if (m_listHeader) {
+        for (QWidget *w : m_listHeader->findChildren<QWidget *>()) {
+            if (w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)
+                && qobject_cast<QLineEdit *>(w)) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+    if (DBGrid1)
+        DBGrid1->setFocus(Qt::TabFocusReason);
+}
 
 void RegistryScreen::btnSairClick()
 {
@@ -267,6 +299,18 @@ bool RegistryScreen::FormKeyDown(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && DBGrid1 && QApplication::focusWidget() == DBGrid1) {
         openListRow(DBGrid1->currentIndex());
+        return true;
+    }
+    // Ctrl+PgDn and Ctrl+PgUp turn the pages while no row is typed, wherever the focus is, so
+    // the list is reached without the mouse; it starts at its search box.
+    const bool pageKey = event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp;
+    if (pageKey && (event->modifiers() & Qt::ControlModifier) && pgcPrincipal
+        && pgcPrincipal->count() > 1 && !(m_detailArea && m_detailArea->isEnabled())) {
+        const int count = pgcPrincipal->count();
+        const int step = event->key() == Qt::Key_PageDown ? 1 : count - 1;
+        pgcPrincipal->setCurrentIndex((pgcPrincipal->currentIndex() + step) % count);
+        if (pgcPrincipal->currentWidget() == tabListagem)
+            focusListStart();
         return true;
     }
     bool used = false;

@@ -114,6 +114,10 @@ protected:
     // The strip above the list grid where a screen puts its search fields; it has no layout
     // until the screen gives it one.
     QWidget *listHeader() const { return m_listHeader; }
+    // Puts the focus on the list's search box, or on the list when it has none.
+    void focusListStart();
+    // After a button's steps, gives the focus back to the screen if they left it nowhere.
+    void keepFocusInScreen();
     // The list grid shows this model; its rows are found by keyColumn (the table's key when
     // empty). With followCurrentRow, the grid also selects the current row whenever it moves.
     void setListModel(GridModel *model, const QString &keyColumn = {},

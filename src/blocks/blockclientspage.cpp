@@ -80,6 +80,7 @@ BlockClientsPage::BlockClientsPage(AppContext context, QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(pgcClientes, 1);
     pnlPesquisaKit->raise();
+    setFocusPath();
 
     updateState();
 }
@@ -483,11 +484,22 @@ void BlockClientsPage::btnFecharPesquisaKitClick()
 
 // ---- Keys -----------------------------------------------------------------------------------
 
+bool BlockClientsPage::claimsSaveKey(const QKeyEvent *event) const
+{
+    QWidget *focused = QApplication::focusWidget();
+    return event->key() == Qt::Key_S && event->modifiers() == Qt::AltModifier && focused
+           && isAncestorOf(focused) && btnSalvarCliente->isEnabled();
+}
+
 bool BlockClientsPage::keyDown(QKeyEvent *event)
 {
     QWidget *focused = QApplication::focusWidget();
     if (!focused || !isAncestorOf(focused))
         return false;
+    if (claimsSaveKey(event)) {
+        btnSalvarCliente->click();
+        return true;
+    }
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (pnlPesquisaKit->isVisible() && pnlPesquisaKit->isAncestorOf(focused)) {

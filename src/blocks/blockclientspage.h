@@ -44,6 +44,8 @@ public:
     // The page's own keys: the kit search panel's, Esc closing that panel, and Enter on a focused
     // button of the page. Returns true when used.
     bool keyDown(QKeyEvent *event);
+    // Alt+S while a client kit is typed means this page's "&Salvar", not the block's.
+    bool claimsSaveKey(const QKeyEvent *event) const;
 
     qint64 codbloco() const { return m_codbloco; }
     // The client kit the form stands on, if any.
@@ -116,6 +118,7 @@ private:
     void buildButtons();
     void buildDetails();
     void buildKitSearch();
+    void setFocusPath();
     void buildListing();
     // The buttons, the form and the menu as the page's state allows.
     void updateState();

@@ -121,10 +121,19 @@ void BlockClientsPage::buildDetails()
     });
     for (QLineEdit *box : {edtCodCli, edtCodKitBloco})
         m_exits->watch(box);
+}
 
-    const QList<QWidget *> path = {edtCodCli,    edtNumFicha,     edtCodKitBloco,   edtVlKit,
-                                   edtVlVendido, edtVlRepasse,    edtVlFalta,       edtQtPecas,
-                                   edtQtPecasTroca, edtDtPrestaConta, edtObs, btnSalvarCliente};
+void BlockClientsPage::setFocusPath()
+{
+    // The buttons, the inner tabs, the form down to Salvar, then the list: Tab from the inner
+    // tab bar enters the page it shows (hidden and disabled boxes are passed over).
+    const QList<QWidget *> path = {btnAdicionarCliente, btnEditarCliente, btnCancelarCliente,
+                                   pgcClientes->tabBar(), edtCodCli,    edtNumFicha,
+                                   edtCodKitBloco,        edtVlKit,     edtVlVendido,
+                                   edtVlRepasse,          edtVlFalta,   edtQtPecas,
+                                   edtQtPecasTroca,       edtDtPrestaConta, edtObs,
+                                   btnSalvarCliente,      edtPesquisaCliente, rbNome, rbCpf,
+                                   DBGrid1};
     for (int i = 1; i < path.size(); ++i)
         setTabOrder(path.at(i - 1), path.at(i));
 }

@@ -485,6 +485,11 @@ bool TfrmMontaBlocos::eventFilter(QObject *watched, QEvent *event)
     return RegistryScreen::eventFilter(watched, event);
 }
 
+bool TfrmMontaBlocos::claimsShortcut(const QKeyEvent *event) const
+{
+    return clientsPage->claimsSaveKey(event);
+}
+
 bool TfrmMontaBlocos::FormKeyDown(QKeyEvent *event)
 {
     QWidget *focused = QApplication::focusWidget();
@@ -507,6 +512,14 @@ bool TfrmMontaBlocos::FormKeyDown(QKeyEvent *event)
             moveFocusTo(clientsPage->btnAdicionarCliente);
         else
             focusFirstFieldOf(page);
+        return true;
+    }
+    // Enter on the departure date goes on to the return date, the way the trip is written
+    // down; Tab keeps the fields' own order.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && focused == dtSaida && !(event->modifiers() & Qt::ShiftModifier)
+        && detailArea()->isEnabled()) {
+        moveFocusTo(dtVolta);
         return true;
     }
     if (focused && kitsPage->isAncestorOf(focused) && kitsPage->keyDown(event))

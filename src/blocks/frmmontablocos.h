@@ -63,6 +63,7 @@ public:
 
     static EditingCycle editingCycle();
     bool FormKeyDown(QKeyEvent *event) override;
+    bool claimsShortcut(const QKeyEvent *event) const override;
 
 public slots:
     void edtPesquisaChange();

@@ -1,6 +1,7 @@
 #include "blocks/blockclientspage.h"
 #include "blocks/blockkitspage.h"
 #include "blocks/frmmontablocos.h"
+#include "blocks/frmprestacaodecontas.h"
 #include "core/querygridmodel.h"
 #include "core/sql.h"
 #include "lookups/lookupdialog.h"
@@ -9,10 +10,13 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -129,7 +133,7 @@ private slots:
         // A blank date is typed as ddmmyyyy.
         typeText(QStringLiteral("01122026"));
         QCOMPARE(screen->dtSaida->date(), QDate(2026, 12, 1));
-        press(Qt::Key_Return, Qt::ShiftModifier);
+        press(Qt::Key_Return);
         QVERIFY(screen->dtVolta->hasFocus());
         typeText(QStringLiteral("11122026"));
         QCOMPARE(screen->dtVolta->date(), QDate(2026, 12, 11));
@@ -157,6 +161,13 @@ private slots:
     void ctrlPageKeysStepThroughThePages()
     {
         open();
+        // While browsing they turn the screen's own pages; the list starts at its search box.
+        screen->btnNovo->setFocus();
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(screen->pgcPrincipal->currentWidget(), screen->tabListagem);
+        QVERIFY(screen->edtPesquisa->hasFocus());
+        press(Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(screen->pgcPrincipal->currentWidget(), screen->tabDetalhes);
         screen->btnNovo->click();
         QTRY_VERIFY(screen->edtDescricao->hasFocus());
         press(Qt::Key_PageDown, Qt::ControlModifier);
@@ -281,6 +292,160 @@ private slots:
         QCOMPARE(screen->edtCodRota->text(), QString::number(rota));
         QCOMPARE(screen->lblRota->text(), QStringLiteral("SERRA GRANDE"));
         QCOMPARE(screen->table().value("codrota").toLongLong(), rota);
+    }
+
+    // A whole trip typed with the keyboard alone, through the real screen: the header, five
+    // kits, three clients with their sheet numbers (Alt+S saving each client kit, not the
+    // block), the block saved, opened again with F2, and one client kit settled from the
+    // clients' list menu.
+    void aWholeTripWithTheKeyboardAlone()
+    {
+        QList<qint64> kits;
+        for (int i = 1; i <= 5; ++i) {
+            const qint64 kit = sql().insert(
+                "insert into kits (descricaokit, dtkit, vltotal, qtitens) "
+                "values (?, current_date, 30, 2)",
+                {QStringLiteral("KIT %1").arg(i)});
+            for (int product = 1; product <= 2; ++product)
+                sql().exec("insert into itenskit (codkit, codprod, punit, qt, vlliq) "
+                           "values (?, ?, ?, 1, ?)",
+                           {kit, product, 10.0 * product, 10.0 * product});
+            kits << kit;
+        }
+        QList<qint64> clients;
+        for (const char *name : {"ANA", "BIA", "CLARA"})
+            clients << sql().insert("insert into cadcliente (cliente) values (?)", {name});
+
+        open();
+        press(Qt::Key_F1);
+        QTRY_VERIFY(screen->edtDescricao->hasFocus());
+        const qint64 novo = screen->table().key().toLongLong();
+        for (const QString &text : {QStringLiteral("VIAGEM A PE"), QString::number(rota),
+                                    QString::number(representante), QString::number(veiculo)}) {
+            typeText(text);
+            press(Qt::Key_Return);
+        }
+        QVERIFY(screen->dtSaida->hasFocus());
+        typeText(QStringLiteral("01122026"));
+        press(Qt::Key_Return);
+        QVERIFY(screen->dtVolta->hasFocus());
+        typeText(QStringLiteral("05122026"));
+        press(Qt::Key_Return);
+        QVERIFY(screen->edtCodPromocao->hasFocus());
+        typeText(QString::number(promocao));
+        press(Qt::Key_Return);
+
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        for (qint64 kit : kits) {
+            QTRY_VERIFY(screen->kitsPage->edtCodKit->hasFocus());
+            typeText(QString::number(kit));
+            for (int i = 0; i < 5; ++i)   // quantity 1, unit, total, Inserir pressed
+                press(Qt::Key_Return);
+        }
+        QCOMPARE(screen->kitsPage->qryKits->rowCount(), 5);
+
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        BlockClientsPage *page = screen->clientsPage;
+        for (int i = 0; i < 3; ++i) {
+            QTRY_VERIFY(page->btnAdicionarCliente->hasFocus());
+            press(Qt::Key_Return);
+            QTRY_VERIFY(page->edtCodCli->hasFocus());
+            typeText(QString::number(clients.at(i)));
+            press(Qt::Key_Return);
+            typeText(QString::number(301 + i));
+            press(Qt::Key_Return);
+            const qint64 loaded = sql().scalar("select codkitbloco from kitbloco where codkit=?",
+                                               {kits.at(i)})
+                                      .toLongLong();
+            typeText(QString::number(loaded));
+            press(Qt::Key_Return);
+            QTRY_VERIFY(page->edtVlKit->hasFocus());
+            press(Qt::Key_S, Qt::AltModifier);
+            QVERIFY2(env->dialogs.messages.isEmpty(), qPrintable(env->dialogs.texts().join('|')));
+            QVERIFY(!page->isEditing());
+            QVERIFY(screen->btnSalvar->isEnabled());   // the block itself is still being typed
+        }
+        QCOMPARE(sql().scalar("select count(*) from clientekit where codbloco=?", {novo}).toInt(),
+                 3);
+        QCOMPARE(sql().scalar("select group_concat(numficha order by numficha) from clientekit "
+                              "where codbloco=?",
+                              {novo})
+                     .toString(),
+                 QStringLiteral("301,302,303"));
+        QCOMPARE(sql().scalar("select count(*) from itensclientekit where codbloco=?", {novo})
+                     .toInt(),
+                 6);
+
+        press(Qt::Key_F5);
+        QVERIFY(browsing());
+        QCOMPARE(stored(novo, "ativo").toString(), QStringLiteral("S"));
+        // The focus stays in the screen, so the next key still works.
+        press(Qt::Key_F2);
+        QVERIFY(screen->btnSalvar->isEnabled());
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        press(Qt::Key_PageDown, Qt::ControlModifier);
+        QTRY_VERIFY(page->btnAdicionarCliente->hasFocus());
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QVERIFY(page->pgcClientes->tabBar()->hasFocus());
+        press(Qt::Key_Right);
+        QCOMPARE(page->pgcClientes->currentWidget(), page->tabListagem);
+        press(Qt::Key_Tab);
+        QVERIFY(page->edtPesquisaCliente->hasFocus());
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QVERIFY(page->DBGrid1->hasFocus());
+        press(Qt::Key_Down);   // the second client kit
+        // The menu key, as the window hands it on: a keyboard menu request to the focused
+        // widget at its current cell (the offscreen platform does not make one itself).
+        QWidget *focused = QApplication::focusWidget();
+        QContextMenuEvent menuKey(
+            QContextMenuEvent::Keyboard,
+            focused->inputMethodQuery(Qt::ImCursorRectangle).toRect().center());
+        QApplication::sendEvent(focused, &menuKey);
+        QTRY_VERIFY(page->popClientes->isVisible());
+
+        // In the settlement, F1 returns one piece of the first item (10,00); Esc leaves, and
+        // the question is answered Yes.
+        bool settled = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<TfrmPrestacaoDeContas *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(dialog));
+                QTRY_VERIFY2(dialog->isAncestorOf(QApplication::focusWidget()),
+                             qPrintable(nameOf(QApplication::focusWidget())));
+                press(Qt::Key_F1);
+                QTRY_VERIFY(dialog->edtQuantidade->hasFocus());
+                typeText(QStringLiteral("1"));
+                press(Qt::Key_Return);
+                env->dialogs.answers = {Dialogs::Yes};
+                press(Qt::Key_Escape);
+                settled = true;
+            }();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QTest::keyClick(page->popClientes, Qt::Key_Down);
+        QTest::keyClick(page->popClientes, Qt::Key_Return);
+        QVERIFY(settled);
+        const qint64 second = sql().scalar("select codclientekit from clientekit where numficha=302")
+                                  .toLongLong();
+        const auto row = *sql().firstRow("select vlvendido, vldevolucao from clientekit where "
+                                         "codclientekit=?",
+                                         {second});
+        QCOMPARE(row.value("vldevolucao").toDouble(), 10.0);
+        QCOMPARE(row.value("vlvendido").toDouble(), 20.0);
+        // Back on the screen (the window system gives the activation back after a dialog).
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        QTRY_VERIFY(page->DBGrid1->hasFocus());
+        press(Qt::Key_F5);
+        QVERIFY(browsing());
+        QCOMPARE(stored(novo, "vlvendido").toDouble(), 20.0);
+        QCOMPARE(stored(novo, "vltotal").toDouble(), 20.0);
+        QCOMPARE(stored(novo, "qtkits").toInt(), 5);
     }
 };
 
