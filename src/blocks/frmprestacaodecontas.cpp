@@ -1,6 +1,7 @@
 #include "blocks/frmprestacaodecontas.h"
 
 #include "app/fieldfactory.h"
+#include "app/returnparts.h"
 #include "app/registryscreen.h"
 #include "blocks/clientkitlogic.h"
 #include "core/dialogs.h"
@@ -67,10 +68,7 @@ void TfrmPrestacaoDeContas::buildLayout()
     FieldFactory top(Panel1());
     lblCliente = top.shown({.name = "lblCliente", .caption = "Cliente:"});
     lblCliente->setMinimumWidth(400);
-    btnSair = new QPushButton(QStringLiteral("Fecha&r [ESC]"), Panel1());
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnSair->setMinimumWidth(110);
-    btnSair->setFocusPolicy(Qt::TabFocus);
+    btnSair = exitButton(Panel1());
     auto *topLayout = new QHBoxLayout(Panel1());
     topLayout->setContentsMargins(6, 3, 4, 3);
     topLayout->addWidget(top.labelOf(lblCliente));
@@ -79,18 +77,11 @@ void TfrmPrestacaoDeContas::buildLayout()
     connect(btnSair, &QPushButton::clicked, this, &TfrmPrestacaoDeContas::btnSairClick);
 
     FieldFactory totals(Panel2());
-    lblQtItens = totals.shown({.name = "lblQtItens", .caption = "Qt. Itens no Kit:",
-                               .width = 90});
-    lblValorTotal = totals.shown({.name = "lblValorTotal", .caption = "Valor total:",
-                                  .width = 100});
-    lblQtDevolvidos = totals.shown({.name = "lblQtDevolvidos", .caption = "Qt. Itens devolvidos",
-                                    .width = 90});
-    lblValorDevolvido = totals.shown({.name = "lblValorDevolvido", .caption = "Valor total:",
-                                      .width = 100});
-    for (QLabel *total : {lblQtItens, lblValorTotal, lblQtDevolvidos, lblValorDevolvido}) {
-        total->setFrameShape(QFrame::StyledPanel);
-        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    const ReturnTotals figures = returnTotals(totals, 90);
+    lblQtItens = figures.lblQtItens;
+    lblValorTotal = figures.lblValorTotal;
+    lblQtDevolvidos = figures.lblQtDevolvidos;
+    lblValorDevolvido = figures.lblValorDevolvido;
 
     // Every item of the kit, returned or not.
     QFrame *itemsBar = titledBar(Panel2(), QStringLiteral("Produtos no Kit:"),
@@ -104,12 +95,8 @@ void TfrmPrestacaoDeContas::buildLayout()
                                    {"qt", "Quantidade", 80, Format::Integer},
                                    {"total", "Vl.Total", 95, Format::Money}},
                                   this);
-    DBGrid1 = new QTableView(Panel2());
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    setUpGrid(DBGrid1, qryItens);
-    DBGrid1->setTabKeyNavigation(false);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     popItens = new QMenu(this);
+    DBGrid1 = itemGrid(Panel2(), QStringLiteral("DBGrid1"), qryItens, popItens);
     actDevolverItem = popItens->addAction(QStringLiteral("Devolver Este Item"));
     actDevolverItemTotal = popItens->addAction(QStringLiteral("Devolver Item Total"));
     popItens->addSeparator();
@@ -123,18 +110,12 @@ void TfrmPrestacaoDeContas::buildLayout()
     connect(actDevolverItemTotal, &QAction::triggered, this,
             &TfrmPrestacaoDeContas::DevolverItemTotalClick);
     connect(actDevolverKit, &QAction::triggered, this, &TfrmPrestacaoDeContas::DevolverKitClick);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (DBGrid1->indexAt(pos).isValid())
-            popItens->popup(DBGrid1->viewport()->mapToGlobal(pos));
-    });
 
     // The returned items.
-    btnDevolver = new QPushButton(QStringLiteral("[F1]"));
-    btnDevolver->setObjectName(QStringLiteral("btnDevolver"));
-    btnDevolver->setToolTip(QStringLiteral("Devolver Este Item"));
-    btnExcluirItem = new QPushButton(QStringLiteral("[F2]"));
-    btnExcluirItem->setObjectName(QStringLiteral("btnExcluirItem"));
-    btnExcluirItem->setToolTip(QStringLiteral("Excluir Item"));
+    btnDevolver = keyButton(QStringLiteral("[F1]"), QStringLiteral("btnDevolver"),
+                            QStringLiteral("Devolver Este Item"));
+    btnExcluirItem = keyButton(QStringLiteral("[F2]"), QStringLiteral("btnExcluirItem"),
+                               QStringLiteral("Excluir Item"));
     // Tab goes from grid to grid; the buttons are for the mouse, their keys do the rest.
     btnDevolver->setFocusPolicy(Qt::NoFocus);
     btnExcluirItem->setFocusPolicy(Qt::NoFocus);
@@ -153,47 +134,19 @@ void TfrmPrestacaoDeContas::buildLayout()
                                         {"qt", "Quantidade", 80, Format::Integer},
                                         {"total", "Vl. Total", 95, Format::Money}},
                                        this);
-    DBGrid2 = new QTableView(Panel2());
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    setUpGrid(DBGrid2, qryDevolvidos);
-    DBGrid2->setTabKeyNavigation(false);
-    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     popDevolvidos = new QMenu(this);
+    DBGrid2 = itemGrid(Panel2(), QStringLiteral("DBGrid2"), qryDevolvidos, popDevolvidos);
     actExcluirItem = popDevolvidos->addAction(QStringLiteral("Excluir Item"));
     connect(actExcluirItem, &QAction::triggered, this, &TfrmPrestacaoDeContas::ExcluirItemClick);
-    connect(DBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (DBGrid2->indexAt(pos).isValid())
-            popDevolvidos->popup(DBGrid2->viewport()->mapToGlobal(pos));
-    });
-
-    auto *layout = new QVBoxLayout(Panel2());
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(itemsBar);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(returnedBar);
-    layout->addWidget(DBGrid2, 1);
+    stackGrids(Panel2(), itemsBar, DBGrid1, returnedBar, DBGrid2);
 
     // The quantity panel, floating over the items.
-    pnlDevolucao = new QFrame(Panel2());
-    pnlDevolucao->setObjectName(QStringLiteral("pnlDevolucao"));
-    pnlDevolucao->setFrameShape(QFrame::Panel);
-    pnlDevolucao->setFrameShadow(QFrame::Raised);
-    pnlDevolucao->setAutoFillBackground(true);
-    FieldFactory panelFields(pnlDevolucao);
-    edtQuantidade = panelFields.edit({.name = "edtQuantidade",
-                                      .caption = "Quantidade a ser devolvida:", .width = 90});
-    btnOk = new QPushButton(QStringLiteral("Ok"), pnlDevolucao);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnFechar = new QPushButton(QStringLiteral("Fechar [ESC]"), pnlDevolucao);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    auto *panelLayout = new QHBoxLayout(pnlDevolucao);
-    panelLayout->setContentsMargins(12, 10, 12, 10);
-    panelLayout->addWidget(panelFields.labelOf(edtQuantidade));
-    panelLayout->addWidget(edtQuantidade);
-    panelLayout->addWidget(btnOk);
-    panelLayout->addWidget(btnFechar);
-    pnlDevolucao->adjustSize();
-    pnlDevolucao->hide();
+    const QuantityPanel panel =
+        quantityPanel(Panel2(), QStringLiteral("pnlDevolucao"), QStringLiteral("Fechar [ESC]"));
+    pnlDevolucao = panel.frame;
+    edtQuantidade = panel.edtQuantidade;
+    btnOk = panel.btnOk;
+    btnFechar = panel.btnFechar;
     connect(btnOk, &QPushButton::clicked, this, &TfrmPrestacaoDeContas::btnOkClick);
     connect(btnFechar, &QPushButton::clicked, this, &TfrmPrestacaoDeContas::btnFecharClick);
 

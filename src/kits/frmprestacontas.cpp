@@ -1,6 +1,7 @@
 #include "kits/frmprestacontas.h"
 
 #include "app/fieldfactory.h"
+#include "app/returnparts.h"
 #include "app/registryscreen.h"
 #include "core/querygridmodel.h"
 #include "core/dialogs.h"
@@ -41,10 +42,7 @@ TfrmPrestaContas::TfrmPrestaContas(AppContext context, qint64 codkit, QWidget *p
     setWindowModality(Qt::ApplicationModal);
     resize(900, 620);
 
-    btnSair = new QPushButton(QStringLiteral("Fecha&r [ESC]"), Panel1());
-    btnSair->setObjectName(QStringLiteral("btnSair"));
-    btnSair->setMinimumWidth(110);
-    btnSair->setFocusPolicy(Qt::TabFocus);
+    btnSair = exitButton(Panel1());
     auto *top = new QHBoxLayout(Panel1());
     top->setContentsMargins(4, 3, 4, 3);
     top->addStretch();
@@ -53,18 +51,11 @@ TfrmPrestaContas::TfrmPrestaContas(AppContext context, qint64 codkit, QWidget *p
 
     // The totals over each grid.
     FieldFactory totals(Panel2());
-    lblQtItens = totals.shown({.name = "lblQtItens", .caption = "Qt. Itens no Kit:",
-                               .width = 100});
-    lblValorTotal = totals.shown({.name = "lblValorTotal", .caption = "Valor total:",
-                                  .width = 100});
-    lblQtDevolvidos = totals.shown({.name = "lblQtDevolvidos", .caption = "Qt. Itens devolvidos",
-                                    .width = 100});
-    lblValorDevolvido = totals.shown({.name = "lblValorDevolvido", .caption = "Valor total:",
-                                      .width = 100});
-    for (QLabel *total : {lblQtItens, lblValorTotal, lblQtDevolvidos, lblValorDevolvido}) {
-        total->setFrameShape(QFrame::StyledPanel);
-        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    const ReturnTotals figures = returnTotals(totals, 100);
+    lblQtItens = figures.lblQtItens;
+    lblValorTotal = figures.lblValorTotal;
+    lblQtDevolvidos = figures.lblQtDevolvidos;
+    lblValorDevolvido = figures.lblValorDevolvido;
 
     // The kit's lines.
     QWidget *kitBar = titledBar(Panel2(), QStringLiteral("Produtos no Kit:"),
@@ -78,28 +69,18 @@ TfrmPrestaContas::TfrmPrestaContas(AppContext context, qint64 codkit, QWidget *p
                                    {"qt", "Qt", 60, Format::Integer},
                                    {"vlliq", "Vlr. Total", 95, Format::Money}},
                                   this);
-    DBGrid1 = new QTableView(Panel2());
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    setUpGrid(DBGrid1, qryItens);
-    DBGrid1->setTabKeyNavigation(false);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     popItens = new QMenu(this);
+    DBGrid1 = itemGrid(Panel2(), QStringLiteral("DBGrid1"), qryItens, popItens);
     actDevolverItem = popItens->addAction(QStringLiteral("Devolver Este Item"));
     actDevolucaoTotal = popItens->addAction(QStringLiteral("Devolução Total do Item"));
     connect(actDevolverItem, &QAction::triggered, this, &TfrmPrestaContas::DevolverItemClick);
     connect(actDevolucaoTotal, &QAction::triggered, this, &TfrmPrestaContas::DevolucaoTotalClick);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (DBGrid1->indexAt(pos).isValid())
-            popItens->popup(DBGrid1->viewport()->mapToGlobal(pos));
-    });
 
     // The lines with a return.
-    btnDevolver = new QPushButton(QStringLiteral("[F1]"));
-    btnDevolver->setObjectName(QStringLiteral("btnDevolver"));
-    btnDevolver->setToolTip(QStringLiteral("Devolver Este Item"));
-    btnExcluirDevolucao = new QPushButton(QStringLiteral("[F2]"));
-    btnExcluirDevolucao->setObjectName(QStringLiteral("btnExcluirDevolucao"));
-    btnExcluirDevolucao->setToolTip(QStringLiteral("Excluir Item da Devolução"));
+    btnDevolver = keyButton(QStringLiteral("[F1]"), QStringLiteral("btnDevolver"),
+                            QStringLiteral("Devolver Este Item"));
+    btnExcluirDevolucao = keyButton(QStringLiteral("[F2]"), QStringLiteral("btnExcluirDevolucao"),
+                                    QStringLiteral("Excluir Item da Devolução"));
     connect(btnDevolver, &QPushButton::clicked, this, &TfrmPrestaContas::DevolverItemClick);
     connect(btnExcluirDevolucao, &QPushButton::clicked, this,
             &TfrmPrestaContas::ExcluirDevolucaoClick);
@@ -116,48 +97,20 @@ TfrmPrestaContas::TfrmPrestaContas(AppContext context, qint64 codkit, QWidget *p
                                         {"qtdevolucao", "Qtd", 60, Format::Integer},
                                         {"vlliq", "Vlr. Total", 95, Format::Money}},
                                        this);
-    DBGrid2 = new QTableView(Panel2());
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    setUpGrid(DBGrid2, qryDevolvidos);
-    DBGrid2->setTabKeyNavigation(false);
-    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     popDevolvidos = new QMenu(this);
+    DBGrid2 = itemGrid(Panel2(), QStringLiteral("DBGrid2"), qryDevolvidos, popDevolvidos);
     actExcluirDevolucao = popDevolvidos->addAction(QStringLiteral("Excluir Item da Devolução"));
     connect(actExcluirDevolucao, &QAction::triggered, this,
             &TfrmPrestaContas::ExcluirDevolucaoClick);
-    connect(DBGrid2, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        if (DBGrid2->indexAt(pos).isValid())
-            popDevolvidos->popup(DBGrid2->viewport()->mapToGlobal(pos));
-    });
-
-    auto *layout = new QVBoxLayout(Panel2());
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(kitBar);
-    layout->addWidget(DBGrid1, 1);
-    layout->addWidget(returnBar);
-    layout->addWidget(DBGrid2, 1);
+    stackGrids(Panel2(), kitBar, DBGrid1, returnBar, DBGrid2);
 
     // The quantity panel, over the kit's lines.
-    Devolucao = new QFrame(Panel2());
-    Devolucao->setObjectName(QStringLiteral("Devolucao"));
-    static_cast<QFrame *>(Devolucao)->setFrameShape(QFrame::Panel);
-    static_cast<QFrame *>(Devolucao)->setFrameShadow(QFrame::Raised);
-    Devolucao->setAutoFillBackground(true);
-    FieldFactory panelFields(Devolucao);
-    edtQuantidade = panelFields.edit({.name = "edtQuantidade",
-                                      .caption = "Quantidade a ser devolvida:", .width = 90});
-    btnOk = new QPushButton(QStringLiteral("Ok"), Devolucao);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnFechar = new QPushButton(QStringLiteral("Fechar"), Devolucao);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    auto *panelLayout = new QHBoxLayout(Devolucao);
-    panelLayout->setContentsMargins(12, 10, 12, 10);
-    panelLayout->addWidget(panelFields.labelOf(edtQuantidade));
-    panelLayout->addWidget(edtQuantidade);
-    panelLayout->addWidget(btnOk);
-    panelLayout->addWidget(btnFechar);
-    Devolucao->adjustSize();
-    Devolucao->hide();
+    const QuantityPanel panel =
+        quantityPanel(Panel2(), QStringLiteral("Devolucao"), QStringLiteral("Fechar"));
+    Devolucao = panel.frame;
+    edtQuantidade = panel.edtQuantidade;
+    btnOk = panel.btnOk;
+    btnFechar = panel.btnFechar;
     connect(btnOk, &QPushButton::clicked, this, &TfrmPrestaContas::btnOkClick);
     connect(btnFechar, &QPushButton::clicked, this, &TfrmPrestaContas::btnFecharClick);
 

@@ -172,34 +172,6 @@ private:
         enter(QString::number(kit));
         [&] { expectFocus(page->edtVlKit); }();
     }
-    // Runs the actions once a modal window of the given kind is shown; closes it if they did
-    // not. It polls without waiting, so it never blocks the step that opens the window.
-    template<typename Window>
-    void onModal(const std::function<void(Window &)> &actions, bool *ran)
-    {
-        *ran = false;
-        auto *poll = new QTimer(host.get());
-        poll->setInterval(20);
-        connect(poll, &QTimer::timeout, host.get(), [poll, actions, ran] {
-            Window *shown = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *d = qobject_cast<Window *>(w); d && d->isVisible())
-                    shown = d;
-            }
-            if (!shown)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            [&] {
-                QVERIFY(QTest::qWaitForWindowActive(shown));
-                *ran = true;
-                actions(*shown);
-            }();
-            if (shown->isVisible())
-                shown->close();
-        });
-        poll->start();
-    }
 
 private slots:
     void init()
@@ -569,7 +541,8 @@ private slots:
         adicionar();
         bool ran = false;
         QString caption;
-        onModal<LookupDialog>(
+        onWindow<LookupDialog>(
+            host.get(),
             [&](LookupDialog &lookup) {
                 caption = lookup.windowTitle();
                 typeInto(lookup.edtPesquisa, QStringLiteral("MARIA"));
@@ -591,7 +564,8 @@ private slots:
         open(bloco);
         adicionar();
         bool ran = false;
-        onModal<LookupDialog>([&](LookupDialog &lookup) { lookup.btnSair->click(); }, &ran);
+        onWindow<LookupDialog>(
+            host.get(), [&](LookupDialog &lookup) { lookup.btnSair->click(); }, &ran);
         press(Qt::Key_Return);  // an empty client field
         QTRY_VERIFY(ran);
         QVERIFY(page->edtCodCli->text().isEmpty());
@@ -738,7 +712,8 @@ private slots:
         bool ran = false;
         qint64 opened = 0;
         QString client;
-        onModal<TfrmPrestacaoDeContas>(
+        onWindow<TfrmPrestacaoDeContas>(
+            host.get(),
             [&](TfrmPrestacaoDeContas &dialog) {
                 opened = dialog.codclientekit();
                 client = dialog.lblCliente->text();

@@ -110,34 +110,6 @@ private:
         }
         return QStringLiteral("<no column %1>").arg(column);
     }
-    // Runs the actions once the kit lookup is shown; closes it if they did not. It polls
-    // without waiting, so it never blocks the step that opens the lookup.
-    void onLookup(const std::function<void(LookupDialog &)> &actions, bool *ran)
-    {
-        *ran = false;
-        auto *poll = new QTimer(host);
-        poll->setInterval(20);
-        connect(poll, &QTimer::timeout, host, [poll, actions, ran] {
-            LookupDialog *lookup = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *d = qobject_cast<LookupDialog *>(w); d && d->isVisible())
-                    lookup = d;
-            }
-            if (!lookup)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            [&] {
-                QVERIFY(QTest::qWaitForWindowActive(lookup));
-                *ran = true;
-                actions(*lookup);
-            }();
-            // Never leave the modal run waiting, whatever failed above.
-            if (lookup->isVisible())
-                lookup->close();
-        });
-        poll->start();
-    }
 
 private slots:
     void init()
@@ -329,7 +301,7 @@ private slots:
         open(1);
         startAtKitBox();
         bool lookupOpened = false;
-        onLookup([](LookupDialog &) {}, &lookupOpened);
+        onWindow<LookupDialog>(host, [](LookupDialog &) {}, &lookupOpened);
         // Salvar or Cancelar with the focus in the empty kit box: no lookup, no message.
         page->setEditable(false);
         QTest::qWait(150);
@@ -409,7 +381,7 @@ private slots:
         bool ran = false;
         QString caption;
         int rows = -1;
-        onLookup([&](LookupDialog &lookup) {
+        onWindow<LookupDialog>(host, [&](LookupDialog &lookup) {
             caption = lookup.windowTitle();
             rows = lookup.qryBusca->rowCount();
             QTest::keyClicks(lookup.edtPesquisa, QStringLiteral("agua"));
@@ -451,7 +423,7 @@ private slots:
         startAtKitBox();
         bool ran = false;
         QString search;
-        onLookup([&](LookupDialog &lookup) {
+        onWindow<LookupDialog>(host, [&](LookupDialog &lookup) {
             search = lookup.edtPesquisa->text();
             QTest::keyClick(lookup.edtPesquisa, Qt::Key_Escape);
         }, &ran);

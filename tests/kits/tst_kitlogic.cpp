@@ -3,60 +3,13 @@
 #include "core/sql.h"
 #include "kits/kitlogic.h"
 #include "stores/kitstore.h"
+#include "support/otherworkstation.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
-#include <atomic>
-#include <thread>
 
 using namespace kav;
 using namespace kav::test;
-
-namespace {
-
-SignedInUser userNamed(const QString &login, const QString &code)
-{
-    SignedInUser user;
-    user.login = login;
-    user.code = code;
-    return user;
-}
-
-// Runs an action on a connection of its own, in a thread of its own, after a delay: another
-// workstation acting while this one is in the middle of a statement.
-class OtherWorkstation
-{
-public:
-    OtherWorkstation(const ConnectionSettings &settings, int delayMs,
-                     std::function<void(TConexao &)> action)
-        : m_thread([=, this] {
-            {
-                TConexao conexao(serverInstallation(), QStringLiteral("other-workstation"));
-                conexao.setSettings(settings);
-                conexao.open();
-                std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-                try {
-                    action(conexao);
-                } catch (...) {
-                    failed = true;
-                }
-            }
-        })
-    {
-    }
-    ~OtherWorkstation() { join(); }
-    void join()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    std::atomic<bool> failed = false;
-
-private:
-    std::thread m_thread;
-};
-
-} // namespace
 
 class TestKitLogic : public QObject
 {

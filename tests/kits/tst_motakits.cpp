@@ -98,35 +98,6 @@ private:
         QCOMPARE(row->value("vltotal").toDouble(), row->value("linevalue").toDouble());
         QCOMPARE(row->value("qtitens").toInt(), row->value("pieces").toInt());
     }
-    // Runs the actions once the product lookup is shown; closes it if they did not. It polls
-    // without waiting, so it never blocks the step that opens the lookup.
-    void onLookup(const std::function<void(LookupDialog &)> &actions, bool *ran)
-    {
-        *ran = false;
-        auto *poll = new QTimer(screen);
-        poll->setInterval(20);
-        connect(poll, &QTimer::timeout, screen, [poll, actions, ran] {
-            LookupDialog *lookup = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (auto *d = qobject_cast<LookupDialog *>(w); d && d->isVisible())
-                    lookup = d;
-            }
-            if (!lookup)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            [&] {
-                QVERIFY(QTest::qWaitForWindowActive(lookup));
-                QTRY_VERIFY(lookup->isActiveWindow());
-                *ran = true;
-                actions(*lookup);
-            }();
-            // Never leave the modal run waiting, whatever failed above.
-            if (lookup->isVisible())
-                lookup->close();
-        });
-        poll->start();
-    }
     void doubleClickKit(qint64 code)
     {
         const int row = screen->qryKits->findRow("codkit", code);
@@ -418,7 +389,7 @@ private slots:
         QCOMPARE(screen->edtValorTotal->text(), QStringLiteral("50,0000"));
         // An empty product box left by Cancelar opens no lookup.
         bool lookupOpened = false;
-        onLookup([](LookupDialog &) {}, &lookupOpened);
+        onWindow<LookupDialog>(screen, [](LookupDialog &) {}, &lookupOpened);
         for (int i = 0; i < 5; ++i)
             press(Qt::Key_Return);
         expectFocus(screen->btnInserir);
@@ -475,7 +446,7 @@ private slots:
         novo(QStringLiteral("KIT"));
         bool ran = false;
         QString searchShown;
-        onLookup([&](LookupDialog &lookup) {
+        onWindow<LookupDialog>(screen, [&](LookupDialog &lookup) {
             searchShown = lookup.edtPesquisa->text();
             QCOMPARE(lookup.qryBusca->rowCount(), 4);
             // Esc takes the row under the cursor: the first one.
@@ -505,7 +476,7 @@ private slots:
         screen->edtCodProduto->setFocus(Qt::MouseFocusReason);
         bool ran = false;
         QString searchShown;
-        onLookup([&](LookupDialog &lookup) {
+        onWindow<LookupDialog>(screen, [&](LookupDialog &lookup) {
             searchShown = lookup.edtPesquisa->text();
             lookup.edtPesquisa->clear();
             QTest::keyClicks(lookup.edtPesquisa, QStringLiteral("rosa"));
