@@ -19,6 +19,7 @@
 #include <QTextStream>
 
 using namespace kav;
+using kav::bench::BenchConnection;
 using kav::bench::CClient;
 using kav::bench::median;
 
@@ -132,13 +133,8 @@ int main(int argc, char *argv[])
     const QString schema = args.at(2);
     const int rounds = std::max(1, args.value(3, QStringLiteral("9")).toInt());
 
-    InstallationSettings installation;
-    installation.user = QStringLiteral("root");
-    installation.socket = socket;
-    TConexao conexao(installation);
-    ConnectionSettings settings = installation.builtInConnection();
-    settings.schema = schema;
-    conexao.setSettings(settings);
+    BenchConnection connection(socket, schema);
+    TConexao &conexao = connection.conexao;
     CClient client(socket, schema);
     const Sql sql(conexao);
     BlockStore blockStore(conexao);

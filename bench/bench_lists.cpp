@@ -31,6 +31,7 @@
 #include <sys/resource.h>
 
 using namespace kav;
+using kav::bench::BenchConnection;
 using kav::bench::CClient;
 using kav::bench::median;
 
@@ -305,13 +306,9 @@ int main(int argc, char *argv[])
     const QString typed = args.value(3, QStringLiteral("MARIA"));
     const int rounds = std::max(1, args.value(4, QStringLiteral("9")).toInt());
 
-    InstallationSettings installation;
-    installation.user = QStringLiteral("root");
-    installation.socket = socket;
-    TConexao conexao(installation);
-    ConnectionSettings settings = installation.builtInConnection();
-    settings.schema = schema;
-    conexao.setSettings(settings);
+    BenchConnection connection(socket, schema);
+    TConexao &conexao = connection.conexao;
+    const InstallationSettings &installation = connection.installation;
     QuietDialogs dialogs;
     NoLauncher launcher;
     SignedInUser user;

@@ -2,6 +2,9 @@
 // through the MariaDB C client library.
 #pragma once
 
+#include "core/conexao.h"
+#include "core/settings.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -23,6 +26,30 @@ inline double median(std::vector<double> values)
     const size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
+
+// The program's own connection to the bench schema, through the private server's socket.
+struct BenchConnection
+{
+    BenchConnection(const QString &socket, const QString &schema)
+        : installation(installationFor(socket))
+        , conexao(installation)
+    {
+        ConnectionSettings settings = installation.builtInConnection();
+        settings.schema = schema;
+        conexao.setSettings(settings);
+    }
+    InstallationSettings installation;
+    TConexao conexao;
+
+private:
+    static InstallationSettings installationFor(const QString &socket)
+    {
+        InstallationSettings installation;
+        installation.user = QStringLiteral("root");
+        installation.socket = socket;
+        return installation;
+    }
+};
 
 // The baseline: statements as text through the C library, every row stored and read.
 class CClient
