@@ -460,9 +460,9 @@ private slots:
     void previewOpensOnTheFirstPage()
     {
         PreviewServices services;
-        ReportPreview *preview = showReportPreview(numberedReport(230, QStringLiteral("Relação "
-                                                                                     "de Clientes")),
-                                                   services.context());
+        // 230 rows make 12 pages.
+        ReportDocument report = numberedReport(230, QStringLiteral("Relação de Clientes"));
+        ReportPreview *preview = showReportPreview(std::move(report), services.context());
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         QCOMPARE(preview->windowTitle(), QStringLiteral("Relação de Clientes"));
         QCOMPARE(preview->currentPage(), 0);
