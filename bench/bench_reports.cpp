@@ -256,7 +256,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int rounds = args.size() > 1 ? args.at(1).toInt() : 3;
+    const int rounds = std::max(1, args.size() > 1 ? args.at(1).toInt() : 3);
     const int rows = args.size() > 2 ? args.at(2).toInt() : 200000;
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -269,7 +269,8 @@ int main(int argc, char **argv)
     bareLoop(40, barePdf);
 
     // Memory first, while the process is still small: the peak while producing, the records
-    // kept, and the peak while the preview opens and is scrolled through.
+    // kept, the peak while writing the PDF, and the peak while the preview opens and is
+    // scrolled through.
     const bool canReset = resetPeak();
     const qint64 before = statusKb("VmRSS:");
     std::optional<ReportDocument> doc = produceClientList(rows);
@@ -277,6 +278,11 @@ int main(int argc, char **argv)
     const qint64 afterProduce = statusKb("VmRSS:");
     const qint64 storage = doc->storageBytes();
     const int pages = doc->pageCount();
+
+    resetPeak();
+    const qint64 beforePdf = statusKb("VmRSS:");
+    writePdf(*doc, framePdf);
+    const qint64 pdfPeak = statusKb("VmHWM:");
 
     resetPeak();
     const qint64 beforePreview = statusKb("VmRSS:");
@@ -302,10 +308,6 @@ int main(int argc, char **argv)
     const double jumpMs = double(timer.nsecsElapsed()) / 1e6 / jumps;
     const qint64 previewPeak = statusKb("VmHWM:");
 
-    resetPeak();
-    const qint64 beforePdf = statusKb("VmRSS:");
-    writePdf(preview->document(), framePdf);
-    const qint64 pdfPeak = statusKb("VmHWM:");
     preview->close();
     app.processEvents();
 
@@ -317,13 +319,13 @@ int main(int argc, char **argv)
                .arg(storage / std::max(1, pages));
     out << QStringLiteral("  produzir: pico acima do início  %1, residente depois %2\n")
                .arg(mb(double(producePeak - before)), mb(double(afterProduce - before)));
+    out << QStringLiteral("  gravar o PDF: pico acima do relatório %1\n")
+               .arg(mb(double(pdfPeak - beforePdf)));
     out << QStringLiteral("  prévia: abrir %1 ms, pular de página %2 ms; pico acima do "
                           "relatório %3\n")
                .arg(openMs, 0, 'f', 1)
                .arg(jumpMs, 0, 'f', 2)
                .arg(mb(double(previewPeak - beforePreview)));
-    out << QStringLiteral("  gravar o PDF: pico acima do relatório %1\n")
-               .arg(mb(double(pdfPeak - beforePdf)));
     out.flush();
 
     std::vector<double> produceMs, pdfMs, frameMs, bareMs;
