@@ -57,6 +57,10 @@ public:
     // Appends a text to the last page; addPage() starts a new one.
     void addPage();
     void add(const TextRecord &record);
+    // Drops what is kept only to make adding fast; the report stays as it is.
+    void squeeze();
+    // Bytes held by the records and their pooled text.
+    qint64 storageBytes() const;
 
     // The saved form: a versioned binary file that load() reads back exactly.
     bool save(QIODevice &device) const;
