@@ -4,6 +4,7 @@
 #include "app/registryscreen.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
+#include "core/formats.h"
 #include "core/gridmodel.h"
 #include "core/signedinuser.h"
 #include "reports/reportpreview.h"
@@ -102,6 +103,16 @@ ReportScreen::ReportScreen(AppContext context, const QString &caption,
     content->addWidget(lblTotal);
 }
 
+ReportScreen::~ReportScreen()
+{
+    // Closing the window takes the focus from a date box, which then reports the end of its
+    // editing to a screen that is already half gone.
+    for (QDateEdit *picker : {dtInicial, dtFinal}) {
+        if (picker)
+            picker->disconnect(this);
+    }
+}
+
 void ReportScreen::addCriteriaWidget(QWidget *widget)
 {
     // Before the closing stretch.
@@ -195,7 +206,12 @@ report::DateColumn ReportScreen::dateColumn() const
 
 QString ReportScreen::periodText() const
 {
-    return dtInicial->text().trimmed() + QStringLiteral(" a ") + dtFinal->text().trimmed();
+    // The dates the list was asked for; a box being typed over may show less than its date.
+    const auto shown = [](const QDateEdit *box) {
+        const QDate date = pickedDate(box);
+        return date.isValid() ? formatDate(date) : box->text().trimmed();
+    };
+    return shown(dtInicial) + QStringLiteral(" a ") + shown(dtFinal);
 }
 
 QVariantList ReportScreen::criteria() const

@@ -43,6 +43,8 @@ public:
     QTableView *DBGrid1;
     QLabel *lblTotal;
 
+    ~ReportScreen() override;
+
     bool FormKeyDown(QKeyEvent *event) override;
     // The preview opened by the last print, while it is open.
     report::ReportPreview *preview() const { return m_preview; }
