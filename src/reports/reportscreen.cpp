@@ -14,6 +14,7 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,9 +54,9 @@ QWidget *captionOver(QWidget *parent, QLabel *label, const QList<QWidget *> &fie
     row->setSpacing(6);
     for (QWidget *field : fields)
         row->addWidget(field);
-    row->addStretch();
     column->addLayout(row);
     column->addStretch();
+    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return box;
 }
 
@@ -182,6 +183,10 @@ void ReportScreen::setListModel(GridModel *model)
 {
     m_model = model;
     setUpGrid(DBGrid1, model);
+    // The name (the second column on every report) takes the spare width, so the values stay
+    // beside their rows instead of at the far edge.
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 std::optional<report::Period> ReportScreen::periodTyped()

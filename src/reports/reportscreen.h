@@ -82,6 +82,7 @@ protected:
     QButtonGroup *addChoice(const QString &name, const QString &caption,
                             const QList<RadioChoice> &choices, const QStringList &buttonNames,
                             int rows);
+    // The list shows the model; its second column (the name) takes the spare width.
     void setListModel(GridModel *model);
 
     // The period typed, or nothing after telling the user which box holds no date.
