@@ -50,6 +50,7 @@ InstallationSettings loadInstallationSettings(const QStringList &files)
         text("tools/calculator", s.calculator);
         text("support/url", s.supportUrl);
         text("support/sha256", s.supportSha256);
+        text("printing/impressora_matricial", s.dotMatrixQueue);
     }
     return s;
 }

@@ -33,6 +33,9 @@ struct InstallationSettings
     QString calculator;
     QString supportUrl;
     QString supportSha256;
+    // The print queue of a dot-matrix printer that takes raw ESC/P; empty prints through the
+    // print dialog.
+    QString dotMatrixQueue;
 
     // The connection settings in force before any sys.txt or banco.txt is read.
     ConnectionSettings builtInConnection() const;

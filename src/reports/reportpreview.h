@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class QPrinter;
+
 namespace kav::report {
 
 // The preview window. Its pages are drawn from the document's records only when shown.
@@ -26,6 +28,17 @@ public:
     void showPage(int index);
 
 private:
+    void documentChanged();
+    QPrinter &printer();
+    void configurePrinter();
+    void print();
+    void saveReport();
+    void loadReport();
+    void search();
+    void savePdf();
+    void sendByEmail();
+    bool writePdfWithProgress(const QString &path);
+
     struct Data;
     std::unique_ptr<Data> d;
 };
@@ -43,6 +56,7 @@ public:
     ~ReportProgress();
     // Reports how many rows are done; false once the user cancelled.
     bool step(int done);
+    bool cancelled() const;
 
 private:
     struct Data;
