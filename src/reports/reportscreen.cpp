@@ -60,6 +60,14 @@ QWidget *captionOver(QWidget *parent, QLabel *label, const QList<QWidget *> &fie
     return box;
 }
 
+// A printed text stops a blank short of the next column (or at the page's edge when there is
+// none) instead of running into it.
+QString fitted(const QString &text, int column, int nextColumn)
+{
+    const int room = nextColumn > 0 ? nextColumn - column - 1 : report::kColumns - column + 1;
+    return text.left(std::max(0, room));
+}
+
 } // namespace
 
 ReportScreen::ReportScreen(AppContext context, const QString &caption,
@@ -324,8 +332,11 @@ report::DotMatrixReport ReportScreen::beginReport() const
 report::ReportDocument ReportScreen::produceListing()
 {
     report::DotMatrixReport report = beginReport();
-    for (const PrintedColumn &title : printedColumns())
-        report.text(4, title.column, title.title);
+    const QList<PrintedColumn> titles = printedColumns();
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const int next = i + 1 < titles.size() ? titles.at(i + 1).column : 0;
+        report.text(4, titles.at(i).column, fitted(titles.at(i).title, titles.at(i).column, next));
+    }
 
     report::Listing listing(report);
     report::ReportProgress progress(this, m_reportTitle, printedRowCount());
@@ -342,11 +353,8 @@ report::ReportDocument ReportScreen::produceListing()
                 totalColumn = cell.column;
                 continue;
             }
-            // A long text stops a blank short of the next column instead of running into it.
-            const int room = i + 1 < row.size() ? row.at(i + 1).column - cell.column - 1
-                                                : report::kColumns - cell.column + 1;
-            const QString text = cell.text.left(std::max(0, room));
-            report.text(listing.line(), cell.column, text);
+            const int next = i + 1 < row.size() ? row.at(i + 1).column : 0;
+            report.text(listing.line(), cell.column, fitted(cell.text, cell.column, next));
         }
         listing.advance();
         report.text(listing.line(), 1, linhatracejada());

@@ -342,8 +342,9 @@ private slots:
                  (QStringList{"48:Relacao de Vendas por Rota", "96:Pagina: 1 de 1"}));
         QCOMPARE(lineOf(document, 0, 2).first(), "48:Periodo: " + period);
         QCOMPARE(lineOf(document, 0, 3), QStringList{"96:Impresso por: TESTE"});
+        // "Cód. Vendedor" stops short of "Vendedor" ten columns on.
         QCOMPARE(lineOf(document, 0, 4),
-                 (QStringList{"1:Rota", "10:Descricao", "40:Cod. Vendedor", "50:Vendedor",
+                 (QStringList{"1:Rota", "10:Descricao", "40:Cod. Vend", "50:Vendedor",
                               "80:Valor"}));
         QCOMPARE(lineOf(document, 0, 5), QStringList{ruler()});
         QStringList first = lineOf(document, 0, 6);
@@ -402,6 +403,22 @@ private slots:
         QCOMPARE(lineOf(document, 1, 8).value(0), QStringLiteral("1:121"));
         QCOMPARE(lineOf(document, 1, 9), QStringList{ruler()});
         QCOMPARE(lineOf(document, 1, 11), (QStringList{"1:Total:", "80:   210,00"}));
+    }
+
+    void longNamesStopShortOfTheNextColumn()
+    {
+        sql().exec("delete from cadbloco");
+        sql().exec("insert into cadfunc (codfunc, nome) values (7, ?)",
+                   {QStringLiteral("REPRESENTANTE DE NOME MUITO LONGO QUE NAO CABE")});
+        sql().exec("insert into cadrotavenda (CodRotaVenda, Descricao, CodVendedor) values "
+                   "(9, ?, 7)",
+                   {QStringLiteral("ROTA DO LITORAL NORTE PASSANDO POR TODAS AS PRAIAS")});
+        block(9, 7, today, QVariant(), 10);
+        open("TfrmRelRotas");
+        const ReportDocument &document = printed("Relação de Vendas por Rota");
+        QCOMPARE(lineOf(document, 0, 6),
+                 (QStringList{"1:9", "10:ROTA DO LITORAL NORTE PASSAND", "40:7",
+                              "50:REPRESENTANTE DE NOME MUITO L", "80:    10,00"}));
     }
 
     void detailedPrintOfTheSelectedRoute()
@@ -505,8 +522,9 @@ private slots:
         // No period line.
         QCOMPARE(lineOf(document, 0, 2).size(), 1);
         QVERIFY(lineOf(document, 0, 2).first().startsWith("96:Impresso em: "));
+        // "Cód. Cliente" stops short of "Cliente" nine columns on.
         QCOMPARE(lineOf(document, 0, 4),
-                 (QStringList{"1:Cod. Cliente", "10:Cliente", "70:CPF", "85:Valor"}));
+                 (QStringList{"1:Cod. Cli", "10:Cliente", "70:CPF", "85:Valor"}));
         QCOMPARE(lineOf(document, 0, 6),
                  (QStringList{"1:1", "10:ANA LIMA", "70:123.456.789-00", "85:   175,50"}));
         // Without kits it prints zero, and without its accent.
