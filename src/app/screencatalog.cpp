@@ -9,6 +9,9 @@
 #include "registries/frmcadrotas.h"
 #include "registries/frmcadveiculos.h"
 #include "registries/frmcadusuario.h"
+#include "reports/frmrelclientes.h"
+#include "reports/frmrelrotas.h"
+#include "reports/frmvendarepresentante.h"
 
 namespace kav {
 
@@ -61,6 +64,12 @@ const QList<ScreenKind> &screenKinds()
          [](AppContext c) -> QWidget * { return new TfrmCadProdutos(c); }},
         {"TfrmCadClientes", "Cadastro de Clientes", "CadCliente", false, true,
          [](AppContext c) -> QWidget * { return new TfrmCadClientes(c); }},
+        {"TfrmRelRotas", "Relação de Vendas por Rota", "", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmRelRotas(c); }},
+        {"TfrmVendaRepresentante", "Vendas por Representantes", "", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmVendaRepresentante(c); }},
+        {"TfrmRelClientes", "Relação de Clientes", "", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmRelClientes(c); }},
     };
     return kinds;
 }

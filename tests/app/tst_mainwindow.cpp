@@ -70,7 +70,8 @@ private slots:
     void ribbonShowsTheBuiltScreensInTheirPlaces()
     {
         QCOMPARE(principal->ribbon()->tabCaptions(),
-                 (QStringList{QStringLiteral("Cadastros"), QStringLiteral("Operações")}));
+                 (QStringList{QStringLiteral("Cadastros"), QStringLiteral("Operações"),
+                              QStringLiteral("Relatórios")}));
         QVERIFY(button(QStringLiteral("Usuários")));
         QVERIFY(button(QStringLiteral("Bancos")));
         QCOMPARE(button(QStringLiteral("Bancos"))->toolTip(), QStringLiteral("Bancos"));
@@ -173,6 +174,34 @@ private slots:
         QCOMPARE(principal->openedScreen(QStringLiteral("TfrmCadVeiculos")), vehicles);
         QCOMPARE(principal->controledepagina()->activeSubWindow()->widget()->objectName(),
                  QStringLiteral("TfrmCadBancos"));
+    }
+
+    void reportButtonsOpenTheirScreens_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("sales by route")
+            << "Vendas por Rotas" << "TfrmRelRotas" << "Relação de Vendas por Rota";
+        QTest::newRow("sales by representative") << "Vendas por Representante"
+                                                 << "TfrmVendaRepresentante"
+                                                 << "Vendas por Representantes";
+        QTest::newRow("client list")
+            << "Relação de Clientes" << "TfrmRelClientes" << "Relação de Clientes";
+    }
+    void reportButtonsOpenTheirScreens()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, className);
+        QFETCH(QString, tab);
+        QVERIFY(button(caption));
+        button(caption)->click();
+        QWidget *screen = principal->openedScreen(className);
+        QVERIFY(screen);
+        QCOMPARE(screen->objectName(), className);
+        QCOMPARE(tabs()->tabText(tabs()->currentIndex()), tab);
+        button(caption)->click();
+        QCOMPARE(openCount(), 1);
     }
 
     void aScreenThatStaysBehindIsNotBroughtForward()
