@@ -437,13 +437,22 @@ QString printedAtText(const QDateTime &at)
 void printPageHeading(DotMatrixReport &report, const PageHeadingText &heading, int pageNumber)
 {
     report.centred(1, 48, heading.caption, Font::Bold12);
-    if (heading.period)
-        report.centred(2, 48, QStringLiteral("Período: ") + *heading.period, Font::Cpi12);
+    const QString printedAt = QStringLiteral("Impresso em: ") + printedAtText(heading.printedAt);
+    if (heading.period) {
+        // The period is centred on column 48 unless it would run into "Impresso em:" beside
+        // it (a full date and time at 20 cpi starts near column 69): then it moves left just
+        // enough to leave a blank column between them.
+        const QString period = QStringLiteral("Período: ") + *heading.period;
+        const double periodHalf = period.size() * double(kColumnsPerInch) / 12.0 / 2.0;
+        const double printedAtStart =
+            kColumns + 1 - printedAt.size() * double(kColumnsPerInch) / 20.0;
+        const int overlap = int(std::ceil(48.5 + periodHalf - (printedAtStart - 1.0)));
+        report.centred(2, 48 - std::max(0, overlap), period, Font::Cpi12);
+    }
     report.rightEnded(1, 96,
                       QStringLiteral("Página: %1 de %2").arg(pageNumber).arg(kPageToken),
                       Font::Cpi20);
-    report.rightEnded(2, 96, QStringLiteral("Impresso em: ") + printedAtText(heading.printedAt),
-                      Font::Cpi20);
+    report.rightEnded(2, 96, printedAt, Font::Cpi20);
     report.rightEnded(3, 96, QStringLiteral("Impresso por: ") + heading.userLogin, Font::Cpi20);
     report.text(5, 1, linhatracejada());
 }

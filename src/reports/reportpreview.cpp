@@ -497,6 +497,12 @@ ReportPreview *showReportPreview(ReportDocument document, AppContext context, QW
 {
     auto *preview = new ReportPreview(std::move(document), context, parent);
     preview->setAttribute(Qt::WA_DeleteOnClose);
+    // Large enough to read a whole page width at 100 %, centred on the screen it opens on.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        preview->resize(room.size() * 0.9);
+        preview->move(room.center() - preview->rect().center());
+    }
     preview->show();
     return preview;
 }

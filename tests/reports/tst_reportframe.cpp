@@ -179,7 +179,8 @@ private slots:
 
         QList<Key> withPeriod{
             {1, 48, b12, centre, "Relação de Clientes"},
-            {2, 48, c12, centre, "Período: 01/01/2025 a 31/01/2025"},
+            // Moved left from 48 so it stops a blank short of "Impresso em:".
+            {2, 45, c12, centre, "Período: 01/01/2025 a 31/01/2025"},
             {1, 96, c20, end, "Página: 1 de 1"},
             {2, 96, c20, end, "Impresso em: 03/02/2025 14:05:09"},
             by, ruler};
@@ -195,6 +196,17 @@ private slots:
         QTest::newRow("no period, exactly midnight")
             << std::optional<QString>() << QTime(0, 0) << false << midnight;
 
+        // At midnight the printing time is left out, so the period keeps column 48.
+        QList<Key> periodAtMidnight{
+            {1, 48, b12, centre, "Relação de Clientes"},
+            {2, 48, c12, centre, "Período: 01/01/2025 a 31/01/2025"},
+            {1, 96, c20, end, "Página: 1 de 1"},
+            {2, 96, c20, end, "Impresso em: 03/02/2025"},
+            by, ruler};
+        QTest::newRow("period at midnight stays centred on 48")
+            << std::optional<QString>("01/01/2025 a 31/01/2025") << QTime(0, 0) << false
+            << periodAtMidnight;
+
         QList<Key> oneSecondPast{
             {1, 48, b12, centre, "Relação de Clientes"},
             {1, 96, c20, end, "Página: 1 de 1"},
@@ -205,7 +217,7 @@ private slots:
 
         QList<Key> plain{
             {1, 48, b12, centre, "Relacao de Clientes"},
-            {2, 48, c12, centre, "Periodo: 01/01/2025 a 31/01/2025"},
+            {2, 45, c12, centre, "Periodo: 01/01/2025 a 31/01/2025"},
             {1, 96, c20, end, "Pagina: 1 de 1"},
             {2, 96, c20, end, "Impresso em: 03/02/2025 14:05:09"},
             by, ruler};

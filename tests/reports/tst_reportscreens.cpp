@@ -340,7 +340,8 @@ private slots:
                                + today.toString("dd/MM/yyyy");
         QCOMPARE(lineOf(document, 0, 1),
                  (QStringList{"48:Relacao de Vendas por Rota", "96:Pagina: 1 de 1"}));
-        QCOMPARE(lineOf(document, 0, 2).first(), "48:Periodo: " + period);
+        // Where the frame centres the period is the frame's own test; here, its text.
+        QCOMPARE(lineOf(document, 0, 2).first().section(u':', 1), "Periodo: " + period);
         QCOMPARE(lineOf(document, 0, 3), QStringList{"96:Impresso por: TESTE"});
         // "Cód. Vendedor" stops short of "Vendedor" ten columns on.
         QCOMPARE(lineOf(document, 0, 4),
@@ -367,8 +368,8 @@ private slots:
         typeDate(screen->dtInicial, today.addDays(-10));
         // F1 straight from the box: the list follows the date before it is printed.
         const ReportDocument &document = printed("Relação de Vendas por Rota");
-        QCOMPARE(lineOf(document, 0, 2).first(),
-                 "48:Periodo: " + today.addDays(-10).toString("dd/MM/yyyy") + " a "
+        QCOMPARE(lineOf(document, 0, 2).first().section(u':', 1),
+                 "Periodo: " + today.addDays(-10).toString("dd/MM/yyyy") + " a "
                      + today.toString("dd/MM/yyyy"));
         QCOMPARE(lineOf(document, 0, 6),
                  (QStringList{"1:1", "10:ROTA SUL", "40:1", "50:MARIA D'AVILA",
@@ -490,7 +491,7 @@ private slots:
         const ReportDocument &document = printed("Relatório de Vendas por Representantes");
         QCOMPARE(document.title(), QStringLiteral("Relatório de Vendas por Representantes"));
         QCOMPARE(lineOf(document, 0, 1).first(), QStringLiteral("48:Vendas por Representantes"));
-        QVERIFY(lineOf(document, 0, 2).first().startsWith("48:Periodo: "));
+        QVERIFY(lineOf(document, 0, 2).first().section(u':', 1).startsWith("Periodo: "));
         QCOMPARE(lineOf(document, 0, 4),
                  (QStringList{"1:Cod. Vendedor", "20:Representante", "80:Valor"}));
         QCOMPARE(lineOf(document, 0, 6), (QStringList{"1:1", "20:MARIA D'AVILA", "80:   234,00"}));
