@@ -1,5 +1,6 @@
 #include "app/registryscreen.h"
 
+#include "app/dragpaging.h"
 #include "app/griddelegate.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
@@ -397,6 +398,7 @@ QFrame *titledBar(QWidget *parent, const QString &title, const QList<QWidget *> 
 void setUpGrid(QTableView *grid, QAbstractItemModel *model, const QList<GridColumn> &columns)
 {
     grid->setModel(model);
+    readPagesWhereTheDragRests(grid);
     if (!qobject_cast<GridDelegate *>(grid->itemDelegate()))
         grid->setItemDelegate(new GridDelegate(grid));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -30,9 +30,11 @@ PagedQueryModel::PagedQueryModel(TConexao &conexao, const QList<GridColumn> &col
     m_select = QStringLiteral("select ") + names.join(QStringLiteral(", ")) + u' ';
 }
 
-void PagedQueryModel::setQuery(const QString &fromWhere, const QVariantList &values)
+void PagedQueryModel::setQuery(const QString &fromWhere, const QVariantList &values,
+                               const QString &rowsFrom)
 {
     m_fromWhere = fromWhere;
+    m_rowsFrom = rowsFrom;
     m_values = values;
     refresh();
 }
@@ -62,14 +64,33 @@ int PagedQueryModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : m_rows;
 }
 
-QString PagedQueryModel::wholeStatement() const
+QString PagedQueryModel::order(bool reverse) const
 {
-    return m_select + m_fromWhere + QStringLiteral(" order by ") + m_order.join(QStringLiteral(", "));
+    QStringList columns;
+    for (const QString &column : m_order)
+        columns << (reverse ? column + QStringLiteral(" desc") : column);
+    return QStringLiteral(" order by ") + columns.join(QStringLiteral(", "));
 }
 
-QString PagedQueryModel::pageStatement(int first, int count) const
+QString PagedQueryModel::wholeStatement() const
 {
-    return wholeStatement() + QStringLiteral(" limit %1 offset %2").arg(count).arg(first);
+    if (m_rowsFrom.isEmpty())
+        return m_select + m_fromWhere + order(false);
+    const QString &key = m_order.last();
+    return m_select + m_rowsFrom + QStringLiteral(" join (select ") + key + u' ' + m_fromWhere
+           + QStringLiteral(") k using (") + key + u')' + order(false);
+}
+
+QString PagedQueryModel::pageStatement(int first, int count, bool reverse) const
+{
+    const QString limit = QStringLiteral(" limit %1 offset %2").arg(count).arg(first);
+    if (m_rowsFrom.isEmpty())
+        return m_select + m_fromWhere + order(reverse) + limit;
+    // The keys of the page first, from the order's index alone; then those rows only.
+    const QString &key = m_order.last();
+    return m_select + m_rowsFrom + QStringLiteral(" join (select ") + key + u' ' + m_fromWhere
+           + order(reverse) + limit + QStringLiteral(") k using (") + key + u')'
+           + order(reverse);
 }
 
 const PagedQueryModel::Page *PagedQueryModel::page(int number) const
@@ -80,18 +101,12 @@ const PagedQueryModel::Page *PagedQueryModel::page(int number) const
     const int count = std::min(pageSize, m_rows - first);
     if (count <= 0)
         return nullptr;
-    // Read from the nearer end: the server skips `offset` rows either way.
+    // Read from the nearer end: the server still steps over `offset` keys.
     const int fromEnd = m_rows - (first + count);
     const bool reverse = fromEnd < first;
-    QStringList order;
-    for (const QString &column : m_order)
-        order << (reverse ? column + QStringLiteral(" desc") : column);
-    const QString statement = m_select + m_fromWhere + QStringLiteral(" order by ")
-                              + order.join(QStringLiteral(", "))
-                              + QStringLiteral(" limit %1 offset %2")
-                                    .arg(count)
-                                    .arg(reverse ? fromEnd : first);
-    QSqlQuery query = Sql(m_conexao).exec(statement, m_values);
+    ++m_pageReads;
+    QSqlQuery query =
+        Sql(m_conexao).exec(pageStatement(reverse ? fromEnd : first, count, reverse), m_values);
     auto *rows = new Page;
     rows->reserve(size_t(count));
     const int columns = int(m_selected.size());
@@ -148,6 +163,9 @@ QVariant PagedQueryModel::data(const QModelIndex &index, int role) const
         return {};
     const GridColumn &column = m_columns.at(index.column());
     if (role != Qt::DisplayRole)
+        return gridCell(column, {}, role);
+    // A held list paints what it has; the rows of pages not read show empty until released.
+    if (m_readsHeld && !m_pages.contains(index.row() / pageSize))
         return gridCell(column, {}, role);
     try {
         return gridCell(column, valueAt(index.row(), m_shownIndex[size_t(index.column())]), role);

@@ -58,7 +58,7 @@ QStringList ClientStore::searchOrder(ClientFilter filter)
 
 void ClientStore::showAllClients(PagedQueryModel &grid) const
 {
-    grid.setQuery(QStringLiteral("from cadcliente"));
+    grid.setQuery(QStringLiteral("from cadcliente"), {}, QStringLiteral("from cadcliente"));
 }
 
 void ClientStore::showClients(PagedQueryModel &grid, const ClientSearchOptions &options) const
@@ -82,7 +82,8 @@ void ClientStore::showClients(PagedQueryModel &grid, const ClientSearchOptions &
         where += QStringLiteral(" and CodFunc = ?");
         values << *options.seller;
     }
-    grid.setQuery(QStringLiteral("from cadcliente where ") + where, values);
+    grid.setQuery(QStringLiteral("from cadcliente where ") + where, values,
+                  QStringLiteral("from cadcliente"));
 }
 
 QVariantList ClientStore::cities() const

@@ -104,7 +104,7 @@ QStringList ProductStore::listOrder()
 void ProductStore::showProducts(PagedQueryModel &grid, const ProductSearch &search) const
 {
     const ListStatement statement = searchStatement(search, vehicleResale());
-    grid.setQuery(statement.fromWhere, statement.values);
+    grid.setQuery(statement.fromWhere, statement.values, QStringLiteral("from cadprod"));
 }
 
 bool ProductStore::vehicleResale() const

@@ -58,15 +58,23 @@ QString salesOfPeriod(DateColumn column)
 const QString salesTail =
     QStringLiteral(" group by cadrotavenda.CodRotaVenda order by cadrotavenda.CodRotaVenda");
 
-// The clients and the sums of their kits. The kits are summed per client before the join, so
+// The clients with the sums of their kits. The kits are summed per client before the join, so
 // a page of the list reads the sums of its own clients only.
+const QString clientsWithSums =
+    QStringLiteral("from cadcliente left join ("
+                   "select codcli, sum(vlkit) as vlkit, sum(vlrepasse) as vlrepasse, "
+                   "sum(vlvendido) as vlvendido, sum(vlfalta) as vlfalta "
+                   "from clientekit group by codcli) kits using (codcli)");
+
+// The clients the search keeps; their sums do not narrow anything.
+QString clientsWhere(ClientSearch searchedBy)
+{
+    return QStringLiteral(" where ") + clientSearchColumn(searchedBy) + QStringLiteral(" like ?");
+}
+
 QString clientsFromWhere(ClientSearch searchedBy)
 {
-    return QStringLiteral("from cadcliente left join ("
-                          "select codcli, sum(vlkit) as vlkit, sum(vlrepasse) as vlrepasse, "
-                          "sum(vlvendido) as vlvendido, sum(vlfalta) as vlfalta "
-                          "from clientekit group by codcli) kits using (codcli) where ")
-           + clientSearchColumn(searchedBy) + QStringLiteral(" like ?");
+    return clientsWithSums + clientsWhere(searchedBy);
 }
 
 } // namespace
@@ -106,7 +114,9 @@ QStringList ReportStore::clientListOrder()
 void ReportStore::showClientList(PagedQueryModel &grid, ClientSearch searchedBy,
                                  const QString &text) const
 {
-    grid.setQuery(clientsFromWhere(searchedBy), {likeContains(text)});
+    // The page's clients are found in the clients alone; only their sums are read.
+    grid.setQuery(QStringLiteral("from cadcliente") + clientsWhere(searchedBy),
+                  {likeContains(text)}, clientsWithSums);
 }
 
 double ReportStore::clientListKitTotal(ClientSearch searchedBy, const QString &text) const
