@@ -273,15 +273,20 @@ std::vector<Bank> BlockSettlementStore::banks() const
 
 // ---- Client kits ---------------------------------------------------------------------------
 
-void BlockSettlementStore::showClientKits(QueryGridModel &grid, qint64 codbloco) const
+void BlockSettlementStore::showClientKits(QueryGridModel &grid, qint64 codbloco, bool byCpf,
+                                          const QString &typed) const
 {
+    const QString column = byCpf ? QStringLiteral("cadcliente.cpf")
+                                 : QStringLiteral("cadcliente.cliente");
     grid.setQuery(QStringLiteral("select clientekit.*, cadcliente.cliente, kits.descricaokit "
                                  "from clientekit "
                                  "left join cadcliente on cadcliente.codcli=clientekit.codcli "
                                  "left join kitbloco on kitbloco.codkitbloco=clientekit.codkitbloco "
                                  "left join kits on kits.codkit=kitbloco.codkit "
-                                 "where clientekit.codbloco=? order by clientekit.codclientekit"),
-                  {codbloco});
+                                 "where clientekit.codbloco=? and (?='' or ")
+                      + column
+                      + QStringLiteral(" like ?) order by clientekit.codclientekit"),
+                  {codbloco, typed, likeContains(typed)});
 }
 
 std::pair<double, double> BlockSettlementStore::clientKitSums(qint64 codbloco) const

@@ -84,7 +84,9 @@ public:
     std::vector<settlement::Bank> banks() const;
 
     // ---- Client kits ------------------------------------------------------------------------
-    void showClientKits(QueryGridModel &grid, qint64 codbloco) const;
+    // The block's client kits, those whose client's name (or CPF) holds the typed text.
+    void showClientKits(QueryGridModel &grid, qint64 codbloco, bool byCpf = false,
+                        const QString &typed = {}) const;
     // The sums of the block's client kits: sold and returned.
     std::pair<double, double> clientKitSums(qint64 codbloco) const;
 
