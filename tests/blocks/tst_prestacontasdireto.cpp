@@ -323,6 +323,58 @@ private slots:
         QCOMPARE(blockValue("vlvendido").toDouble(), 30.0);
         QCOMPARE(blockValue("vltotal").toDouble(), 30.0);
     }
+
+    // The settlement sheet read back from its PDF: header, a client kit, an expense, a cheque
+    // and the totals.
+    void theDetailsSheetShowsTheTrip()
+    {
+        const qint64 cliente = sql().insert("insert into cadcliente (cliente) values ('ANA')");
+        const qint64 kb = sql().insert("insert into kitbloco (codbloco, descricao, qtd, "
+                                       "vlrunitario, vltotal) values (?, 'KIT A', 2, 50, 100)",
+                                       {bloco});
+        sql().insert("insert into clientekit (codbloco, codkitbloco, codcli, numficha, vlkit, "
+                     "vlvendido, vldevolucao) values (?, ?, ?, 7, 50, 30, 20)",
+                     {bloco, kb, cliente});
+        sql().insert("insert into cadbanco (banco, numbanco) values ('BANCO DO BRASIL', '001')");
+        sql().exec("update cadbloco set kmveiculofinal=1250.5 where codbloco=?", {bloco});
+        BlockSettlementStore store(*env->conexao);
+        store.addExpense(bloco, {"PEDAGIO", 12.5, "NF1"}, env->user);
+        settlement::Entry cheque;
+        cheque.valor = 300;
+        cheque.data = QDate(2024, 3, 1);
+        cheque.cheque = true;
+        cheque.numcheque = "000123";
+        cheque.numbanco = 1;
+        cheque.vencimento = QDate(2024, 4, 1);
+        store.addEntry(bloco, representante, cheque, env->user);
+        const auto details = store.details(bloco);
+        QVERIFY(details);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("detalhes.pdf");
+        QVERIFY(report::writePdf(blockDetailsReport(*details, "admin", QDateTime::currentDateTime()),
+                                 pdf));
+        QProcess process;
+        process.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(process.waitForFinished());
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        const auto lineWith = [&](const QString &part) {
+            for (const QString &line : text.split(u'\n'))
+                if (line.contains(part))
+                    return line.simplified();
+            return QString();
+        };
+        QVERIFY2(text.contains("Detalhes do Bloco"), qPrintable(text));
+        QCOMPARE(lineWith("Rota:"), QStringLiteral("Rota: SERRA Representante: JO"));
+        QVERIFY(lineWith("Percorrido:").endsWith("Percorrido: 250,50"));
+        QCOMPARE(lineWith("ANA"), QStringLiteral("7 ANA KIT A 50,00 30,00 20,00"));
+        QVERIFY(lineWith("PEDAGIO").endsWith("PEDAGIO NF1 12,50"));
+        QCOMPARE(lineWith("000123"),
+                 QStringLiteral("Cheque 01/03/2024 000123 BANCO DO BRASIL 01/04/2024 300,00"));
+        QCOMPARE(lineWith("Total despesas:"), QStringLiteral("Total despesas: 12,50"));
+        QCOMPARE(lineWith("Cheques:"), QStringLiteral("Cheques: 300,00"));
+        QCOMPARE(lineWith("Total entradas:"), QStringLiteral("Total entradas: 300,00"));
+        QCOMPARE(lineWith("Totais:"), QStringLiteral("Totais: 50,00 30,00 20,00"));
+    }
 };
 
 QTEST_MAIN(TestPrestaContasDireto)
