@@ -1,6 +1,7 @@
 #include "app/screencatalog.h"
 
 #include "blocks/frmmontablocos.h"
+#include "blocks/frmprestacontasdireto.h"
 #include "kits/frmmotakits.h"
 #include "registries/frmcadbancos.h"
 #include "registries/frmcadclientes.h"
@@ -60,6 +61,8 @@ const QList<ScreenKind> &screenKinds()
          [](AppContext c) -> QWidget * { return new TfrmMotaKits(c); }},
         {"TfrmMontaBlocos", "Montagem de Blocos", "", false, true,
          [](AppContext c) -> QWidget * { return new TfrmMontaBlocos(c); }},
+        {"TfrmPrestaContasDireto", "Prestação de Contas", "", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmPrestaContasDireto(c); }},
         {"TfrmCadProdutos", "Cadastro de Produtos", "CadProduto", false, true,
          [](AppContext c) -> QWidget * { return new TfrmCadProdutos(c); }},
         {"TfrmCadClientes", "Cadastro de Clientes", "CadCliente", false, true,

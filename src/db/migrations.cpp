@@ -65,6 +65,10 @@ const std::vector<Migration> &migrations()
          [](const Sql &sql) {
              runSqlScript(sql, QStringLiteral(":/migrations/0005_product_description.sql"));
          }},
+        {6, QStringLiteral("block entries keep the holder and can be cancelled"),
+         [](const Sql &sql) {
+             runSqlScript(sql, QStringLiteral(":/migrations/0006_block_entries.sql"));
+         }},
     };
     return steps;
 }
