@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -178,6 +179,70 @@ void printKeystrokes(const ScreenTimes &screen, int rounds)
                .arg(median(wholeRatios), 0, 'f', 2);
 }
 
+// Jumps across the whole list, as dragging the thumb and letting it go lands them: from the
+// list shown to the rows painted at 0 (the first page), 25, 50, 75 and 100 %, with no page read
+// before; against the same page statements sent through the C library.
+void measureJumps(QTableView *grid, PagedQueryModel *model, CClient &client, int rounds)
+{
+    const int rows = model->rowCount();
+    if (rows == 0)
+        return;
+    const int rowHeight = std::max(1, grid->verticalHeader()->defaultSectionSize());
+    const int visible = std::max(1, grid->viewport()->height() / rowHeight);
+    const std::vector<int> percents{0, 25, 50, 75, 100};
+    std::vector<std::vector<double>> shown(percents.size()), base(percents.size());
+    std::vector<int> reads(percents.size());
+    QElapsedTimer timer;
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < percents.size(); ++i) {
+            const int top = std::min(rows - 1, int(qint64(rows) * percents[i] / 100));
+            model->forgetPages();
+            const int readsBefore = model->pageReads();
+            timer.restart();
+            grid->scrollTo(model->index(top, 0), QAbstractItemView::PositionAtTop);
+            grid->viewport()->repaint();
+            settle();
+            shown[i].push_back(timer.nsecsElapsed() / 1e6);
+            reads[i] = model->pageReads() - readsBefore;
+            // The pages of the rows in view, read as the model reads them.
+            const int firstShown = grid->rowAt(0) < 0 ? top : grid->rowAt(0);
+            const int lastShown = std::min(rows - 1, firstShown + visible - 1);
+            timer.restart();
+            for (int page = firstShown / PagedQueryModel::pageSize;
+                 page <= lastShown / PagedQueryModel::pageSize; ++page) {
+                const int first = page * PagedQueryModel::pageSize;
+                const int count = std::min(PagedQueryModel::pageSize, rows - first);
+                const int fromEnd = rows - (first + count);
+                const bool reverse = fromEnd < first;
+                client.run(client.inline_(
+                    model->pageStatement(reverse ? fromEnd : first, count, reverse),
+                    model->values()));
+            }
+            base[i].push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    const double firstMs = median(shown[0]);
+    out << QStringLiteral("  saltos na lista de %1 linhas (medianas de %2 rodadas; "
+                          "meta: até 2× a primeira página)\n")
+               .arg(rows)
+               .arg(rounds);
+    out << "  posição  lista(ms)  leituras  C-lib(ms)  lista/C-lib  lista/1ª página\n";
+    for (size_t i = 0; i < percents.size(); ++i) {
+        const double ms = median(shown[i]);
+        const double baseMs = median(base[i]);
+        out << QStringLiteral("  %1 % %2 %3 %4 %5 %6\n")
+                   .arg(percents[i], 5)
+                   .arg(ms, 10, 'f', 2)
+                   .arg(reads[i], 9)
+                   .arg(baseMs, 10, 'f', 2)
+                   .arg(baseMs > 0 ? ms / baseMs : 0, 12, 'f', 2)
+                   .arg(firstMs > 0 ? ms / firstMs : 0, 16, 'f', 2);
+    }
+    model->forgetPages();
+    grid->scrollToTop();
+    settle();
+}
+
 ScreenTimes measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
                           const QString &typed, int rounds)
 {
@@ -257,6 +322,8 @@ ScreenTimes measureScreen(const ScreenKind &kind, AppContext context, CClient &c
     }
     out << QStringLiteral("  pintar a lista visível, sem consulta: %1 ms\n")
                .arg(median(paints), 0, 'f', 2);
+
+    measureJumps(grid, model, client, rounds);
 
     const long before = residentKb();
     timer.restart();

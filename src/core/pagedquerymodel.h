@@ -52,6 +52,8 @@ public:
     // The whole result in the list's order, as a grid that read everything would ask for it.
     QString wholeStatement() const;
     const QVariantList &values() const { return m_values; }
+    // Drops the pages read, keeping the count: the next paint reads again what it shows.
+    void forgetPages() { m_pages.clear(); }
     // How many pages were read from the server since the model was made.
     int pageReads() const { return m_pageReads; }
     // While held, only pages already read are shown (a dragged scroll bar passes over many
