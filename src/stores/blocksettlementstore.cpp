@@ -2,6 +2,7 @@
 
 #include "core/querygridmodel.h"
 #include "core/signedinuser.h"
+#include "stores/receivables.h"
 
 namespace kav {
 
@@ -189,8 +190,7 @@ const EntryColumns &BlockSettlementStore::entryColumns() const
 
 QString BlockSettlementStore::activeEntries() const
 {
-    return entryColumns().cancellation ? QStringLiteral(" and coalesce(contasreceber.ativo,'S')<>'N'")
-                                       : QString();
+    return liveReceivables(m_sql);
 }
 
 void BlockSettlementStore::showEntries(QueryGridModel &grid, qint64 codbloco) const

@@ -2,6 +2,7 @@
 
 #include "core/querygridmodel.h"
 #include "core/signedinuser.h"
+#include "stores/receivables.h"
 
 namespace kav {
 
@@ -171,7 +172,8 @@ blocks::KitTotal BlockStore::kitTotal(qint64 codbloco) const
 
 void BlockStore::showReceivables(QueryGridModel &grid, qint64 codbloco) const
 {
-    grid.setQuery(QStringLiteral("select * from contasreceber where codbloco=? order by codrec"),
+    grid.setQuery(QStringLiteral("select * from contasreceber where codbloco=?")
+                      + liveReceivables(m_sql) + QStringLiteral(" order by codrec"),
                   {codbloco});
 }
 

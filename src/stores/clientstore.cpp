@@ -2,6 +2,7 @@
 
 #include "core/pagedquerymodel.h"
 #include "core/querygridmodel.h"
+#include "stores/receivables.h"
 
 namespace kav {
 
@@ -116,8 +117,10 @@ void ClientStore::showOpenReceivables(QueryGridModel &grid, const QVariant &codc
                       "from contasreceber "
                       "join cadcliente on cadcliente.codcli = contasreceber.codcli "
                       "join cadmoeda on contasreceber.moeda = cadmoeda.codmoeda "
-                      "where contasreceber.dtquitacao is null and contasreceber.codcli = ? "
-                      "order by contasreceber.dtvencimento, contasreceber.codrec"),
+                      "where contasreceber.dtquitacao is null and contasreceber.codcli = ? ")
+                      + liveReceivables(m_sql)
+                      + QStringLiteral(
+                          " order by contasreceber.dtvencimento, contasreceber.codrec"),
                   {codcli});
 }
 
@@ -130,8 +133,10 @@ void ClientStore::showPaidReceivables(QueryGridModel &grid, const QVariant &codc
                       "contasreceber.vlliq "
                       "from contasreceber "
                       "join cadmoeda on contasreceber.moeda = cadmoeda.codmoeda "
-                      "where contasreceber.dtquitacao is not null and contasreceber.codcli = ? "
-                      "order by contasreceber.dtvencimento, contasreceber.codrec"),
+                      "where contasreceber.dtquitacao is not null and contasreceber.codcli = ? ")
+                      + liveReceivables(m_sql)
+                      + QStringLiteral(
+                          " order by contasreceber.dtvencimento, contasreceber.codrec"),
                   {codcli});
 }
 
@@ -139,7 +144,8 @@ ClientCreditSummary ClientStore::creditSummary(const QVariant &codcli) const
 {
     // Every receivable counts, whatever its means of payment: the debt is the client's even when
     // the payment code is unknown to the currency table the grids join.
-    static const QString statement = QStringLiteral(
+    const QString live = liveReceivables(m_sql);
+    const QString statement = QStringLiteral(
         "select totais.*, ultimo.dtfaturamento dtultimo, ultimo.vlliq vlultimo from ("
         " select"
         "  round(ifnull(sum(case when atrasado then vlliq end), 0), 2) atraso,"
@@ -151,12 +157,15 @@ ClientCreditSummary ClientStore::creditSummary(const QVariant &codcli) const
         "  round(ifnull(sum(vlliq), 0), 2) servicos"
         " from (select vlliq, dtquitacao, dtvencimento,"
         "        dtquitacao is null and dtvencimento < current_date atrasado"
-        "       from contasreceber where codcli = ?) receber"
-        ") totais left join ("
-        " select dtfaturamento, vlliq from contasreceber"
-        " where codcli = ? and dtfaturamento is not null"
-        " order by dtfaturamento desc, codrec desc limit 1"
-        ") ultimo on 1 = 1");
+        "       from contasreceber where codcli = ?")
+        + live
+        + QStringLiteral(") receber"
+                         ") totais left join ("
+                         " select dtfaturamento, vlliq from contasreceber"
+                         " where codcli = ? and dtfaturamento is not null")
+        + live
+        + QStringLiteral(" order by dtfaturamento desc, codrec desc limit 1"
+                         ") ultimo on 1 = 1");
     ClientCreditSummary summary;
     const auto row = m_sql.firstRow(statement, {codcli, codcli});
     if (!row)

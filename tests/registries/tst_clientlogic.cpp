@@ -330,6 +330,34 @@ private slots:
         QCOMPARE(summary.maxDaysOverdue, 1);
     }
 
+    // An entry cancelled at the block settlement is no debt: neither list nor the summary
+    // counts it.
+    void cancelledEntriesAreLeftOut()
+    {
+        const Sql sql(*env->conexao);
+        const qint64 client = addClient({{"cliente", "CANCELADO"}});
+        sql.exec("insert into contasreceber (numped, codcli, moeda, vlliq, dtvencimento, "
+                 "dtquitacao, ativo) values "
+                 "(30, ?, 2, 500, current_date - interval 4 day, null, 'N'), "
+                 "(31, ?, 2, 40, current_date - interval 4 day, null, 'S'), "
+                 "(32, ?, 1, 60, current_date, current_date, 'N'), "
+                 "(33, ?, 1, 25, current_date, current_date, null)",
+                 {client, client, client, client});
+        const auto open = receivablesGrid();
+        store().showOpenReceivables(*open, client);
+        QCOMPARE(open->rowCount(), 1);
+        QCOMPARE(open->value(0, "numped").toInt(), 31);
+        const auto paid = receivablesGrid();
+        store().showPaidReceivables(*paid, client);
+        QCOMPARE(paid->rowCount(), 1);
+        QCOMPARE(paid->value(0, "numped").toInt(), 33);
+        const ClientCreditSummary summary = store().creditSummary(client);
+        QCOMPARE(summary.open, 40.0);
+        QCOMPARE(summary.overdue, 40.0);
+        QCOMPARE(summary.paid, 25.0);
+        QCOMPARE(summary.totalServices, 65.0);
+    }
+
     void daysOverdueText_data()
     {
         QTest::addColumn<int>("days");
