@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -128,6 +129,21 @@ void TfrmModelo::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     paintFields();
+    // A screen whose fields all start disabled would leave the focus outside it, and its keys
+    // (Esc, F5, Ctrl+PgDn) would reach the main window instead. Once the opener has placed the
+    // focus, the screen takes it if nothing of its own has it.
+    QTimer::singleShot(0, this, [this] {
+        QWidget *focused = QApplication::focusWidget();
+        if (!isVisible() || (focused && isAncestorOf(focused)))
+            return;
+        for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            if (isAncestorOf(w) && w->isEnabled() && w->isVisible()
+                && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    });
 }
 
 ModalScreen::ModalScreen(AppContext context, QWidget *parent)
