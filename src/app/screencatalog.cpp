@@ -2,12 +2,14 @@
 
 #include "blocks/frmmontablocos.h"
 #include "kits/frmmotakits.h"
+#include "registries/frmcadastroempresa.h"
 #include "registries/frmcadbancos.h"
 #include "registries/frmcadclientes.h"
 #include "registries/frmcadfunc.h"
 #include "registries/frmcadprodutos.h"
 #include "registries/frmcadrotas.h"
 #include "registries/frmcadveiculos.h"
+#include "registries/frmpromocoes.h"
 #include "registries/frmcadusuario.h"
 #include "reports/frmrelclientes.h"
 #include "reports/frmrelrotas.h"
@@ -64,6 +66,10 @@ const QList<ScreenKind> &screenKinds()
          [](AppContext c) -> QWidget * { return new TfrmCadProdutos(c); }},
         {"TfrmCadClientes", "Cadastro de Clientes", "CadCliente", false, true,
          [](AppContext c) -> QWidget * { return new TfrmCadClientes(c); }},
+        {"TfrmCadastroEmpresa", "Cadastro da Empresa", "CadEmpresa", true, true,
+         [](AppContext c) -> QWidget * { return new TfrmCadastroEmpresa(c); }},
+        {"TfrmPromocoes", "Promoções", "", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmPromocoes(c); }},
         {"TfrmRelRotas", "Relação de Vendas por Rota", "", false, true,
          [](AppContext c) -> QWidget * { return new TfrmRelRotas(c); }},
         {"TfrmVendaRepresentante", "Vendas por Representantes", "", false, true,
