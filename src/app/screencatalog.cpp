@@ -3,12 +3,15 @@
 #include "blocks/frmmontablocos.h"
 #include "blocks/frmprestacontasdireto.h"
 #include "kits/frmmotakits.h"
+#include "registries/frmcadastroempresa.h"
 #include "registries/frmcadbancos.h"
 #include "registries/frmcadclientes.h"
+#include "registries/frmcadfornecedor.h"
 #include "registries/frmcadfunc.h"
 #include "registries/frmcadprodutos.h"
 #include "registries/frmcadrotas.h"
 #include "registries/frmcadveiculos.h"
+#include "registries/frmpromocoes.h"
 #include "registries/frmcadusuario.h"
 #include "reports/frmrelclientes.h"
 #include "reports/frmrelrotas.h"
@@ -32,6 +35,8 @@ const QList<RibbonEntry> &ribbonLayout()
         {"Cadastros", "Empresa", "Bancos", "TfrmCadBancos", QChar(0x0024), blue},
         {"Cadastros", "Produtos", "Produtos", "TfrmCadProdutos", QChar(0x273F), green},
         {"Cadastros", "Cadastros Gerenciais", "Clientes", "TfrmCadClientes", QChar(0x260E), teal},
+        {"Cadastros", "Cadastros Gerenciais", "Fornecedores", "TfrmCadFornecedor", QChar(0x2692),
+         teal},
         {"Operações", "Kits", "Montagem de kits", "TfrmMotaKits", QChar(0x25A6), orange},
         {"Operações", "Kits", "Montagem de Blocos", "TfrmMontaBlocos", QChar(0x25A3), orange},
         {"Operações", "Kits", "Prestação de Contas", "TfrmPrestaContasDireto", QChar(0x2713), orange},
@@ -67,6 +72,12 @@ const QList<ScreenKind> &screenKinds()
          [](AppContext c) -> QWidget * { return new TfrmCadProdutos(c); }},
         {"TfrmCadClientes", "Cadastro de Clientes", "CadCliente", false, true,
          [](AppContext c) -> QWidget * { return new TfrmCadClientes(c); }},
+        {"TfrmCadastroEmpresa", "Cadastro da Empresa", "CadEmpresa", true, true,
+         [](AppContext c) -> QWidget * { return new TfrmCadastroEmpresa(c); }},
+        {"TfrmCadFornecedor", "Cadastro de Fornecedores", "CadForncedor", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmCadFornecedor(c); }},
+        {"TfrmPromocoes", "Promoções", "", false, true,
+         [](AppContext c) -> QWidget * { return new TfrmPromocoes(c); }},
         {"TfrmRelRotas", "Relação de Vendas por Rota", "", false, true,
          [](AppContext c) -> QWidget * { return new TfrmRelRotas(c); }},
         {"TfrmVendaRepresentante", "Vendas por Representantes", "", false, true,

@@ -24,7 +24,7 @@ struct Record
     quint16 length = 0;   // bytes of UTF-8
     qint16 line = 0;
     qint16 column = 0;
-    quint8 style = 0;     // font (2 bits), anchor (2 bits), holds "&page&" (1 bit)
+    quint8 style = 0;     // font (2 bits), anchor (2 bits), holds "&page&" (1 bit), red (1 bit)
 };
 
 constexpr int kChunkShift = 20;
@@ -40,22 +40,26 @@ constexpr quint8 kFontMask = 0x03;
 constexpr quint8 kAnchorShift = 2;
 constexpr quint8 kAnchorMask = 0x03;
 constexpr quint8 kPageTokenBit = 0x10;
+constexpr quint8 kRedBit = 0x20;
 
 constexpr quint32 kMagic = 0x4B565250;   // "KVRP"
-constexpr quint16 kFormatVersion = 1;
+// Version 2 added the colour bit; files of version 1 still load.
+constexpr quint16 kFormatVersion = 2;
+constexpr quint16 kOldestFormatVersion = 1;
 
-quint8 styleOf(Font font, Anchor anchor, bool pageToken)
+quint8 styleOf(Font font, Anchor anchor, bool pageToken, Colour colour)
 {
     return quint8(quint8(font) | (quint8(anchor) << kAnchorShift) |
-                  (pageToken ? kPageTokenBit : 0));
+                  (pageToken ? kPageTokenBit : 0) | (colour == Colour::Red ? kRedBit : 0));
 }
 
-bool validStyle(quint8 style)
+bool validStyle(quint8 style, quint16 version)
 {
     const int font = style & kFontMask;
     const int anchor = (style >> kAnchorShift) & kAnchorMask;
-    return font <= int(Font::Cpi20) && anchor <= int(Anchor::End) &&
-           (style & ~(kFontMask | (kAnchorMask << kAnchorShift) | kPageTokenBit)) == 0;
+    const quint8 known = quint8(kFontMask | (kAnchorMask << kAnchorShift) | kPageTokenBit |
+                                (version >= 2 ? kRedBit : 0));
+    return font <= int(Font::Cpi20) && anchor <= int(Anchor::End) && (style & ~known) == 0;
 }
 
 qint16 clampToShort(int value)
@@ -170,6 +174,7 @@ std::vector<TextRecord> ReportDocument::page(int index) const
         t.font = Font(r.style & kFontMask);
         t.anchor = Anchor((r.style >> kAnchorShift) & kAnchorMask);
         t.text = d->textOf(r);
+        t.colour = (r.style & kRedBit) ? Colour::Red : Colour::Default;
         if (r.style & kPageTokenBit)
             t.text.replace(kPageToken, pages);
         texts.push_back(std::move(t));
@@ -192,7 +197,8 @@ void ReportDocument::add(const TextRecord &record)
     r.length = length;
     r.line = clampToShort(record.line);
     r.column = clampToShort(record.column);
-    r.style = styleOf(record.font, record.anchor, record.text.contains(kPageToken));
+    r.style = styleOf(record.font, record.anchor, record.text.contains(kPageToken),
+                      record.colour);
     d->records.push_back(r);
 }
 
@@ -241,7 +247,7 @@ std::optional<ReportDocument> ReportDocument::load(QIODevice &device)
     quint16 version = 0;
     quint8 shift = 0;
     in >> magic >> version >> shift;
-    if (in.status() != QDataStream::Ok || magic != kMagic || version != kFormatVersion ||
+    if (in.status() != QDataStream::Ok || magic != kMagic || version < kOldestFormatVersion || version > kFormatVersion ||
         shift != kChunkShift)
         return std::nullopt;
 
@@ -282,7 +288,7 @@ std::optional<ReportDocument> ReportDocument::load(QIODevice &device)
     for (quint32 i = 0; i < records; ++i) {
         Record r;
         in >> r.offset >> r.length >> r.line >> r.column >> r.style;
-        if (in.status() != QDataStream::Ok || !validStyle(r.style))
+        if (in.status() != QDataStream::Ok || !validStyle(r.style, version))
             return std::nullopt;
         const quint32 chunk = r.offset >> kChunkShift;
         const quint32 position = r.offset & (kChunkSize - 1);
@@ -303,6 +309,11 @@ DotMatrixReport::DotMatrixReport(QString title) : m_document(std::move(title)) {
 void DotMatrixReport::setRemoveAccents(bool remove)
 {
     m_removeAccents = remove;
+}
+
+void DotMatrixReport::setColour(Colour colour)
+{
+    m_colour = colour;
 }
 
 void DotMatrixReport::setPageHeading(PageHeading heading)
@@ -366,7 +377,8 @@ void DotMatrixReport::place(int line, int column, const QString &text, Font font
 {
     if (m_page == 0)
         newPage();
-    m_document.add({line, column, font, anchor, m_removeAccents ? withoutAccents(text) : text});
+    m_document.add(
+        {line, column, font, anchor, m_removeAccents ? withoutAccents(text) : text, m_colour});
 }
 
 // ---------------------------------------------------------------------------------------------

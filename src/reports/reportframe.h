@@ -27,6 +27,8 @@ inline constexpr int kColumnsPerInch = 17;
 enum class Font : std::uint8_t { Cpi17, Cpi12, Bold12, Cpi20 };
 // How the column places the text: starting there, centred on it, or ending there.
 enum class Anchor : std::uint8_t { Start, Centre, End };
+// The colour of a text on screen and in PDF; a dot-matrix ribbon prints everything in black.
+enum class Colour : std::uint8_t { Default, Red };
 
 // One positioned text as the report produced it ("&page&" not yet replaced).
 struct TextRecord
@@ -36,6 +38,7 @@ struct TextRecord
     Font font = Font::Cpi17;
     Anchor anchor = Anchor::Start;
     QString text;
+    Colour colour = Colour::Default;
 };
 
 // The pages of a finished report. Pages are kept as compact records; reading a page
@@ -82,6 +85,8 @@ public:
 
     void setRemoveAccents(bool remove);
     void setPageHeading(PageHeading heading);
+    // The colour of the texts placed from now on.
+    void setColour(Colour colour);
 
     // Starts page 1 and runs the page heading for it.
     void begin();
@@ -105,6 +110,7 @@ private:
     ReportDocument m_document;
     PageHeading m_heading;
     bool m_removeAccents = false;
+    Colour m_colour = Colour::Default;
     int m_page = 0;
 };
 

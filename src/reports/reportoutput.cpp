@@ -140,6 +140,7 @@ void paintPage(QPainter &painter, const ReportDocument &document, int page)
             painter.setFont(fonts.fonts[f]);
             currentFont = int(f);
         }
+        painter.setPen(text.colour == Colour::Red ? QColor(Qt::red) : QColor(Qt::black));
         const QFontMetricsF &m = fonts.metrics[f];
         const double width = text.anchor == Anchor::Start ? 0.0 : m.horizontalAdvance(text.text);
         const double x = margin + textLeftInches(text, width / kUnitsPerInch) * kUnitsPerInch;

@@ -34,4 +34,26 @@ QVariant AdminStore::bankName(const QString &typedCode) const
                         {typedCode});
 }
 
+void AdminStore::showPromotions(QueryGridModel &grid, PromotionDate column, const QDate &first,
+                                const QDate &last, const QString &typed) const
+{
+    // Only these two column names are ever spliced; the dates and the text are bound.
+    const QString dateColumn =
+        column == PromotionDate::Inicio ? QStringLiteral("dtinicio") : QStringLiteral("dtfim");
+    grid.setQuery(QStringLiteral("select * from cadpromocoes where %1 between ? and ?"
+                                 " and descricao like ? order by codpromocao")
+                      .arg(dateColumn),
+                  {first, last, likeContains(typed)});
+}
+
+QString AdminStore::pictureFolder() const
+{
+    return m_sql.scalar(QStringLiteral("select fotos from cadparametos")).toString();
+}
+
+bool AdminStore::companyExists() const
+{
+    return m_sql.scalar(QStringLiteral("select count(*) from cadempresa")).toInt() > 0;
+}
+
 } // namespace kav

@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(button(QStringLiteral("Bancos"))->toolTip(), QStringLiteral("Bancos"));
         QVERIFY(button(QStringLiteral("Clientes")));
         // A button whose screen is not built yet is not shown.
-        QVERIFY(!button(QStringLiteral("Empresa")));
+        QVERIFY(!button(QStringLiteral("Prestação de Contas")));
         QVERIFY(button(QStringLiteral("Usuários"))->x() < button(QStringLiteral("Bancos"))->x());
     }
 

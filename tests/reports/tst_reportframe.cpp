@@ -364,6 +364,37 @@ private slots:
         QCOMPARE(back->page(59).at(0).text, QStringLiteral("Página: 60 de 61"));
     }
 
+    // The colour travels with its text through the saved form; files written before colours
+    // existed still load, and in them a colour bit is no known style.
+    void colourRoundTripsAndOlderFilesLoad()
+    {
+        DotMatrixReport report(QStringLiteral("Cores"));
+        report.begin();
+        report.text(8, 1, QStringLiteral("preto"));
+        report.setColour(Colour::Red);
+        report.text(9, 1, QStringLiteral("vermelho"));
+        report.setColour(Colour::Default);
+        report.text(10, 1, QStringLiteral("preto de novo"));
+        const ReportDocument doc = report.end();
+        QCOMPARE(doc.page(0).at(1).colour, Colour::Red);
+
+        const QByteArray bytes = saved(doc);
+        const auto back = loaded(bytes);
+        QVERIFY(back);
+        QList<Colour> colours;
+        for (const TextRecord &t : back->page(0))
+            colours << t.colour;
+        QCOMPARE(colours, (QList<Colour>{Colour::Default, Colour::Red, Colour::Default}));
+
+        QByteArray older = saved(listing(3));
+        QCOMPARE(int(older[5]), 2);
+        older[5] = char(1);
+        QVERIFY(loaded(older));
+        QByteArray olderWithRed = bytes;
+        olderWithRed[5] = char(1);
+        QVERIFY(!loaded(olderWithRed));
+    }
+
     void emptyReportRoundTrips()
     {
         const auto back = loaded(saved(ReportDocument(QStringLiteral("Vazio"))));

@@ -8,7 +8,9 @@
 #include "support/testdatabase.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QSpinBox>
@@ -381,6 +383,48 @@ private slots:
         expected += "\r\f";
 
         QCOMPARE(escpBytes(doc).toHex(' '), expected.toHex(' '));
+    }
+
+    // A red text is painted red on screen and in PDF; the raw printer output ignores it.
+    void redTextsAreRedOnPaperButNotForThePrinter()
+    {
+        auto document = [](Colour colour) {
+            ReportDocument doc(QStringLiteral("Cor"));
+            doc.add({3, 1, Font::Cpi12, Anchor::Start, QStringLiteral("MMMMMMMMMM"), colour});
+            doc.add({5, 1, Font::Cpi12, Anchor::Start, QStringLiteral("MMMMMMMMMM")});
+            return doc;
+        };
+        const ReportDocument red = document(Colour::Red);
+        QCOMPARE(escpBytes(red), escpBytes(document(Colour::Default)));
+
+        QImage page(QSize(827, 1169), QImage::Format_RGB32);   // A4 at 100 dpi
+        page.setDotsPerMeterX(3937);
+        page.setDotsPerMeterY(3937);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        paintPage(painter, red, 0);
+        painter.end();
+        auto inks = [&](int line) {
+            int reddish = 0;
+            int dark = 0;
+            // The band of the line, 1/6 inch tall below the 10 mm margin.
+            const int top = int(39.4 + (line - 1) * 100.0 / 6);
+            for (int y = top; y < top + 16; ++y) {
+                for (int x = 39; x < 39 + 80; ++x) {
+                    const QColor c = page.pixelColor(x, y);
+                    if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                        ++reddish;
+                    else if (c.red() < 100 && c.green() < 100 && c.blue() < 100)
+                        ++dark;
+                }
+            }
+            return std::pair{reddish, dark};
+        };
+        const auto [redOnRed, darkOnRed] = inks(3);
+        const auto [redOnBlack, darkOnBlack] = inks(5);
+        QVERIFY2(redOnRed > 20 && darkOnRed == 0, qPrintable(QString("%1 %2").arg(redOnRed).arg(darkOnRed)));
+        QVERIFY2(redOnBlack == 0 && darkOnBlack > 20,
+                 qPrintable(QString("%1 %2").arg(redOnBlack).arg(darkOnBlack)));
     }
 
     void escpTextInTheSingleByteTable_data()

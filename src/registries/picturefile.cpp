@@ -1,0 +1,48 @@
+#include "registries/picturefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+
+namespace kav {
+
+QString folderWithSeparator(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        return folder;
+    return folder + u'/';
+}
+
+StoredPicture storeJpegAsBitmap(const QString &chosen, const QString &folder,
+                                const QDateTime &at)
+{
+    QImageReader reader(chosen, "jpeg");
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return {{}, QStringLiteral("Não foi possível ler \"%1\" como imagem JPEG.").arg(chosen)};
+    const QString path = folderWithSeparator(folder)
+                         + at.toString(QStringLiteral("ddMMyyyy_hhmmss"))
+                         + QStringLiteral(".bmp");
+    if (!picture.convertToFormat(QImage::Format_RGB32).save(path, "BMP"))
+        return {{}, QStringLiteral("Não foi possível gravar \"%1\".").arg(path)};
+    return {path, {}};
+}
+
+CopiedPicture copyIntoFolder(const QString &chosen, const QString &folder)
+{
+    CopiedPicture copied;
+    copied.fileName = QFileInfo(chosen).fileName();
+    const QString target = folderWithSeparator(folder) + copied.fileName;
+    if (QFileInfo::exists(target)) {
+        copied.alreadyThere = true;
+        return copied;
+    }
+    if (!QFile::copy(chosen, target))
+        copied.error = QStringLiteral("Não foi possível copiar \"%1\" para \"%2\".")
+                           .arg(chosen, folderWithSeparator(folder));
+    return copied;
+}
+
+} // namespace kav

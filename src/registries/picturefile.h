@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace kav {
+
+// Where a picture chosen by the user was put, or why it was not.
+struct StoredPicture
+{
+    QString path;    // the file written (or found), empty when nothing was
+    QString error;   // what went wrong, for the user; empty on success
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The folder with a separator at its end, since names are appended to it directly.
+QString folderWithSeparator(const QString &folder);
+
+// Reads the chosen file as a JPEG picture and writes it as a bitmap named by the moment
+// ("ddMMyyyy_hhmmss.bmp") in the folder, which must exist. Nothing is written when the file
+// cannot be read as a JPEG.
+StoredPicture storeJpegAsBitmap(const QString &chosen, const QString &folder,
+                                const QDateTime &at);
+
+// Copies the chosen file into the folder under its own name, never overwriting. A file of that
+// name already there is taken as it is (alreadyThere is then set).
+struct CopiedPicture
+{
+    QString fileName;        // the name inside the folder
+    bool alreadyThere = false;
+    QString error;           // the file could not be copied for another reason
+};
+CopiedPicture copyIntoFolder(const QString &chosen, const QString &folder);
+
+} // namespace kav
