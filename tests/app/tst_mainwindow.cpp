@@ -76,8 +76,9 @@ private slots:
         QVERIFY(button(QStringLiteral("Bancos")));
         QCOMPARE(button(QStringLiteral("Bancos"))->toolTip(), QStringLiteral("Bancos"));
         QVERIFY(button(QStringLiteral("Clientes")));
-        // A button whose screen is not built yet is not shown.
-        QVERIFY(!button(QStringLiteral("Prestação de Contas")));
+        // Every entry of the ribbon has its screen now, so every button shows.
+        for (const RibbonEntry &entry : ribbonLayout())
+            QVERIFY2(button(entry.caption), qPrintable(entry.caption));
         QVERIFY(button(QStringLiteral("Usuários"))->x() < button(QStringLiteral("Bancos"))->x());
     }
 
