@@ -1,5 +1,7 @@
 #include "stores/kitsheetstore.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -47,6 +49,13 @@ report::kitsheet::SheetData KitSheetStore::sheetData(qint64 codbloco, qint64 cod
     data.foto = m_sql.scalar(QStringLiteral("select foto from kits where codkit=?"), {codkit})
                     .toString()
                     .trimmed();
+    // Kit assembly stores the whole path; a bare file name is taken from the picture folder.
+    if (!data.foto.isEmpty() && QFileInfo(data.foto).isRelative()) {
+        const QString folder =
+            m_sql.scalar(QStringLiteral("select fotos from cadparametos")).toString().trimmed();
+        if (!folder.isEmpty())
+            data.foto = QDir(folder).filePath(data.foto);
+    }
 
     const auto block = m_sql.firstRow(
         QStringLiteral("select cadrotavenda.Descricao as rota, cadfunc.nome as representante, "
