@@ -326,7 +326,7 @@ void BandedDocument::paint(QPainter &painter, int page) const
     for (const PlacedBand &placed : d->bandsOf(page % pagesPerCopy)) {
         const Row *row = nullptr;
         if (placed.row >= 0)
-            row = &d->views[placed.band->dataView][size_t(placed.row)];
+            row = &d->views.constFind(placed.band->dataView)->at(size_t(placed.row));
         for (const Element &e : placed.band->elements) {
             const double x = (placed.left + e.left) * u;
             const double y = (placed.top + e.top) * u;
