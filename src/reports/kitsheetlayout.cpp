@@ -206,10 +206,11 @@ PageLayout secondPage()
     Band atencao{6.4, {}};
     atencao.top = 0.57;
     atencao.left = 4.47;
+    // 1.27 wide rather than 1.35, so the box stops short of the right column.
     atencao.elements = {
-        box(0.0, 0.0, 1.35, 6.4),
-        centredField(boldText(0.0, 0.08, 12, QStringLiteral("ATENÇÃO"), 1.35)),
-        memo(0.07, 0.4, 1.23, 5.9, 9, kInstrucoes),
+        box(0.0, 0.0, 1.27, 6.4),
+        centredField(boldText(0.0, 0.08, 12, QStringLiteral("ATENÇÃO"), 1.27)),
+        memo(0.06, 0.4, 1.16, 5.9, 9, kInstrucoes),
     };
     Band rodape{0.89, {picture(0.13, 0.0, 5.68, 0.89, QStringLiteral("logo"))}};
     rodape.top = 7.24;
@@ -281,10 +282,10 @@ PageLayout secondPage()
     // The form's last band is kept to what is left of the column, so the page ends on paper.
     Band brinde{1.19, {}};
     brinde.elements = {
-        dashedBox(0.0, 0.03, 4.3, 0.3),
+        dashedBox(0.0, 0.03, 4.66, 0.3),
         text(0.06, 0.08, 14, QStringLiteral("(   ) Pague R$ 400,00 e ganhe uma linda PULSEIRA")),
-        dashedBox(4.3, 0.03, 1.37, 0.3),
-        boldText(4.36, 0.1, 9, QStringLiteral("Ass:")),
+        dashedBox(4.66, 0.03, 1.01, 0.3),
+        boldText(4.72, 0.1, 9, QStringLiteral("Ass:")),
         text(0.06, 0.37, 10, QStringLiteral("SE HOUVER DÉBITO PERDE-SE O DIREITO AO BRINDE.")),
         boldText(0.06, 0.6, 12, QStringLiteral("Troca:")),
         box(0.88, 0.57, 4.79, 0.26),
