@@ -5,7 +5,8 @@ KAVELOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6
     libsodium-dev libquazip1-qt6-dev libgl-dev)
 # The server binaries only: mariadb-server would also install and start a system service.
 KAVELOR_SERVER_PACKAGES=(mariadb-server-core mariadb-client)
-KAVELOR_TEST_PACKAGES=(poppler-utils python3-openpyxl xvfb xauth imagemagick fonts-dejavu-core)
+KAVELOR_TEST_PACKAGES=(poppler-utils python3-openpyxl xvfb xauth imagemagick fonts-dejavu-core
+    fonts-liberation2)
 
 ensure_packages() {
     local missing=()

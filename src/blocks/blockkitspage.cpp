@@ -1,4 +1,5 @@
 #include "blocks/blockkitspage.h"
+#include "blocks/kitsheetactions.h"
 
 #include "app/fieldfactory.h"
 #include "app/registryscreen.h"
@@ -137,9 +138,12 @@ void BlockKitsPage::buildGrid()
     ImprimirFicha = popKits->addAction(QStringLiteral("Imprimir Ficha"));
     ImprimirFichasemBranco = popKits->addAction(QStringLiteral("Imprimir Fichas em Branco"));
     DeclaracaodeMercadoria = popKits->addAction(QStringLiteral("Declaração de Mercadoria"));
-    // Sheets and the goods declaration are printed from here once printing exists.
-    for (QAction *printing : {ImprimirFicha, ImprimirFichasemBranco, DeclaracaodeMercadoria})
-        printing->setEnabled(false);
+    // Printing reads the selected kit only, so it is offered while browsing too.
+    connect(ImprimirFicha, &QAction::triggered, this, &BlockKitsPage::ImprimirFichaClick);
+    connect(ImprimirFichasemBranco, &QAction::triggered, this,
+            &BlockKitsPage::ImprimirFichasemBrancoClick);
+    connect(DeclaracaodeMercadoria, &QAction::triggered, this,
+            &BlockKitsPage::DeclaracaodeMercadoriaClick);
     connect(RetirarKitdoBloco, &QAction::triggered, this, &BlockKitsPage::RetirarKitdoBlocoClick);
     connect(EditarQuantidade, &QAction::triggered, this, &BlockKitsPage::EditarQuantidadeClick);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this, &BlockKitsPage::showKitsMenu);
@@ -523,6 +527,30 @@ void BlockKitsPage::RetirarKitdoBlocoClick()
         m_store.removeKit(qryKits->value(row, QStringLiteral("codkitbloco")).toLongLong());
         changed(m_store.totals(m_codbloco));
     });
+}
+
+void BlockKitsPage::ImprimirFichaClick()
+{
+    const int row = selectedRow();
+    if (row >= 0)
+        blocks::printNumberedSheets(m_context, this, m_codbloco,
+                                    qryKits->value(row, QStringLiteral("codkit")).toLongLong());
+}
+
+void BlockKitsPage::ImprimirFichasemBrancoClick()
+{
+    const int row = selectedRow();
+    if (row >= 0)
+        blocks::printBlankSheet(m_context, this, m_codbloco,
+                                qryKits->value(row, QStringLiteral("codkit")).toLongLong());
+}
+
+void BlockKitsPage::DeclaracaodeMercadoriaClick()
+{
+    const int row = selectedRow();
+    if (row >= 0)
+        blocks::exportGoodsDeclaration(
+            m_context, m_codbloco, qryKits->value(row, QStringLiteral("codkitbloco")).toLongLong());
 }
 
 } // namespace kav

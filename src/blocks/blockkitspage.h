@@ -82,6 +82,9 @@ public slots:
     void btnConfimarClick();
     void btnFecharClick();
     void RetirarKitdoBlocoClick();
+    void ImprimirFichaClick();
+    void ImprimirFichasemBrancoClick();
+    void DeclaracaodeMercadoriaClick();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -60,6 +60,26 @@ QString withSuffix(QString path, const QString &suffix)
     return path;
 }
 
+// A text-grid listing as pages: A4 portrait, painted from its records.
+class TextGridPages : public PageSource
+{
+public:
+    explicit TextGridPages(const ReportDocument &document) : m_document(document) {}
+    QString title() const override { return m_document.title(); }
+    int pageCount() const override { return m_document.pageCount(); }
+    QSizeF paperInches(int) const override
+    {
+        return {kPaperWidthMm / 25.4, kPaperHeightMm / 25.4};
+    }
+    void paint(QPainter &painter, int page) const override
+    {
+        paintPage(painter, m_document, page);
+    }
+
+private:
+    const ReportDocument &m_document;
+};
+
 // The pages one under the other at 100 %. Only the pages in sight are painted, each from its
 // records when it comes into sight, so a report of any length opens at once.
 class PageView : public QAbstractScrollArea
@@ -73,7 +93,7 @@ public:
 
     std::function<void(int)> currentPageChanged;
 
-    void setDocument(const ReportDocument *document)
+    void setDocument(const PageSource *document)
     {
         m_document = document;
         m_highlight.reset();
@@ -85,8 +105,11 @@ public:
 
     QSize paperSize() const
     {
-        const double inchesWide = kPaperWidthMm / 25.4;
-        const double inchesHigh = kPaperHeightMm / 25.4;
+        const QSizeF paper = m_document && m_document->pageCount() > 0
+                                 ? m_document->paperInches(0)
+                                 : QSizeF(kPaperWidthMm / 25.4, kPaperHeightMm / 25.4);
+        const double inchesWide = paper.width();
+        const double inchesHigh = paper.height();
         return {int(std::lround(inchesWide * viewport()->logicalDpiX())),
                 int(std::lround(inchesHigh * viewport()->logicalDpiY()))};
     }
@@ -141,7 +164,7 @@ protected:
                 painter.fillRect(QRectF(b.x() * dx, b.y() * dy, b.width() * dx, b.height() * dy),
                                  QColor(0xFF, 0xE0, 0x40));
             }
-            paintPage(painter, *m_document, p);
+            m_document->paint(painter, p);
             painter.restore();
         }
     }
@@ -186,7 +209,7 @@ private:
             currentPageChanged(index);
     }
 
-    const ReportDocument *m_document = nullptr;
+    const PageSource *m_document = nullptr;
     std::optional<std::pair<int, QRectF>> m_highlight;
     int m_current = 0;
     bool m_showing = false;
@@ -196,9 +219,18 @@ private:
 
 struct ReportPreview::Data
 {
-    Data(ReportDocument doc, AppContext ctx) : document(std::move(doc)), context(ctx) {}
+    Data(ReportDocument doc, AppContext ctx)
+        : document(std::move(doc)), grid(document), context(ctx)
+    {
+    }
+
+    const PageSource &pages() const { return source ? *source : grid; }
+    bool isTextGrid() const { return !source; }
 
     ReportDocument document;
+    TextGridPages grid;
+    // Another kind of pages, shown in place of the text grid.
+    std::shared_ptr<const PageSource> source;
     AppContext context;
     PageView *view = nullptr;
     QSpinBox *pageBox = nullptr;
@@ -210,6 +242,19 @@ struct ReportPreview::Data
 
 ReportPreview::ReportPreview(ReportDocument document, AppContext context, QWidget *parent)
     : QWidget(parent), d(std::make_unique<Data>(std::move(document), context))
+{
+    build();
+}
+
+ReportPreview::ReportPreview(std::shared_ptr<const PageSource> pages, AppContext context,
+                             QWidget *parent)
+    : QWidget(parent), d(std::make_unique<Data>(ReportDocument(), context))
+{
+    d->source = std::move(pages);
+    build();
+}
+
+void ReportPreview::build()
 {
     setWindowFlags(windowFlags() | Qt::Window);
     setObjectName(QStringLiteral("ReportPreview"));
@@ -225,9 +270,13 @@ ReportPreview::ReportPreview(ReportDocument document, AppContext context, QWidge
     tools->addWidget(button("btnConfigurar", QStringLiteral("Configurar Impressora"),
                             [this] { configurePrinter(); }));
     tools->addWidget(button("btnImprimir", QStringLiteral("Imprimir"), [this] { print(); }));
-    tools->addWidget(button("btnSalvar", QStringLiteral("Salvar"), [this] { saveReport(); }));
-    tools->addWidget(button("btnAbrir", QStringLiteral("Abrir"), [this] { loadReport(); }));
-    tools->addWidget(button("btnPesquisar", QStringLiteral("Pesquisar"), [this] { search(); }));
+    // Saving, loading and searching work on a text-grid listing's records only.
+    if (d->isTextGrid()) {
+        tools->addWidget(button("btnSalvar", QStringLiteral("Salvar"), [this] { saveReport(); }));
+        tools->addWidget(button("btnAbrir", QStringLiteral("Abrir"), [this] { loadReport(); }));
+        tools->addWidget(
+            button("btnPesquisar", QStringLiteral("Pesquisar"), [this] { search(); }));
+    }
     tools->addWidget(button("btnPdf", QStringLiteral("PDF"), [this] { savePdf(); }));
     tools->addWidget(button("btnEmail", QStringLiteral("E-mail"), [this] { sendByEmail(); }));
     tools->addSpacing(16);
@@ -257,7 +306,8 @@ ReportPreview::ReportPreview(ReportDocument document, AppContext context, QWidge
         const QSignalBlocker block(d->pageBox);
         d->pageBox->setValue(index + 1);
     };
-    new QShortcut(QKeySequence::Find, this, [this] { search(); });
+    if (d->isTextGrid())
+        new QShortcut(QKeySequence::Find, this, [this] { search(); });
     new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { close(); });
 
     documentChanged();
@@ -274,6 +324,11 @@ const ReportDocument &ReportPreview::document() const
     return d->document;
 }
 
+const PageSource &ReportPreview::pages() const
+{
+    return d->pages();
+}
+
 int ReportPreview::currentPage() const
 {
     return d->view->currentPage();
@@ -288,9 +343,9 @@ void ReportPreview::showPage(int index)
 
 void ReportPreview::documentChanged()
 {
-    setWindowTitle(d->document.title());
-    const int pages = d->document.pageCount();
-    d->view->setDocument(&d->document);
+    setWindowTitle(d->pages().title());
+    const int pages = d->pages().pageCount();
+    d->view->setDocument(&d->pages());
     {
         const QSignalBlocker block(d->pageBox);
         d->pageBox->setRange(pages > 0 ? 1 : 0, pages);
@@ -305,18 +360,28 @@ QPrinter &ReportPreview::printer()
 {
     if (!d->printer) {
         d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        d->printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                              QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        if (d->isTextGrid()) {
+            d->printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                                  QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        } else {
+            const QSizeF paper = d->pages().pageCount() > 0 ? d->pages().paperInches(0)
+                                                            : QSizeF(8.27, 11.69);
+            const bool landscape = paper.width() > paper.height();
+            d->printer->setPageLayout(QPageLayout(
+                QPageSize(landscape ? paper.transposed() : paper, QPageSize::Inch),
+                landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                QPageLayout::Inch));
+        }
         d->printer->setFullPage(true);
     }
-    d->printer->setDocName(d->document.title());
+    d->printer->setDocName(d->pages().title());
     return *d->printer;
 }
 
 void ReportPreview::configurePrinter()
 {
     const QString queue = d->context.installation.dotMatrixQueue;
-    if (!queue.isEmpty()) {
+    if (!queue.isEmpty() && d->isTextGrid()) {
         d->context.dialogs.inform(
             QStringLiteral("Configurar Impressora"),
             QStringLiteral("Os relatórios vão direto para a impressora matricial da fila %1 "
@@ -331,7 +396,7 @@ void ReportPreview::configurePrinter()
 void ReportPreview::print()
 {
     const QString queue = d->context.installation.dotMatrixQueue;
-    if (!queue.isEmpty()) {
+    if (!queue.isEmpty() && d->isTextGrid()) {
         const QString problem = printRaw(d->document, queue, d->context.launcher);
         if (!problem.isEmpty())
             d->context.dialogs.warn(kWarningTitle, problem);
@@ -339,14 +404,14 @@ void ReportPreview::print()
     }
     QPrinter &target = printer();
     QPrintDialog dialog(&target, this);
-    dialog.setMinMax(1, std::max(1, d->document.pageCount()));
+    dialog.setMinMax(1, std::max(1, d->pages().pageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return;
     int from = target.fromPage();
     int to = target.toPage();
     if (from == 0) {
         from = 1;
-        to = d->document.pageCount();
+        to = d->pages().pageCount();
     }
     QPainter painter;
     if (!painter.begin(&target)) {
@@ -359,7 +424,7 @@ void ReportPreview::print()
     for (int p = from - 1; p < to; ++p) {
         if (p > from - 1)
             target.newPage();
-        paintPage(painter, d->document, p);
+        d->pages().paint(painter, p);
         if (!progress.step(p - from + 2)) {
             target.abort();
             return;
@@ -443,8 +508,9 @@ void ReportPreview::search()
 
 bool ReportPreview::writePdfWithProgress(const QString &path)
 {
-    ReportProgress progress(this, QStringLiteral("Gerando PDF"), d->document.pageCount());
-    if (writePdf(d->document, path, [&](int done) { return progress.step(done); }))
+    ReportProgress progress(this, QStringLiteral("Gerando PDF"), d->pages().pageCount());
+    const auto step = [&](int done) { return progress.step(done); };
+    if (d->isTextGrid() ? writePdf(d->document, path, step) : writePdf(d->pages(), path, step))
         return true;
     if (!progress.cancelled())
         d->context.dialogs.warn(kWarningTitle,
@@ -457,7 +523,7 @@ void ReportPreview::savePdf()
 {
     QString path = d->context.dialogs.saveFileName(
         QStringLiteral("Salvar como PDF"),
-        QDir::home().filePath(fileNameFor(d->document.title(), QStringLiteral(".pdf"))),
+        QDir::home().filePath(fileNameFor(d->pages().title(), QStringLiteral(".pdf"))),
         kPdfFilter);
     if (path.isEmpty())
         return;
@@ -484,7 +550,7 @@ void ReportPreview::sendByEmail()
         return;
     }
     const QString path =
-        folder.filePath(fileNameFor(d->document.title(), QStringLiteral(".pdf")));
+        folder.filePath(fileNameFor(d->pages().title(), QStringLiteral(".pdf")));
     if (!writePdfWithProgress(path))
         return;
     folder.setAutoRemove(false);
@@ -503,6 +569,15 @@ ReportPreview *showReportPreview(ReportDocument document, AppContext context, QW
         preview->resize(room.size() * 0.9);
         preview->move(room.center() - preview->rect().center());
     }
+    preview->show();
+    return preview;
+}
+
+ReportPreview *showReportPreview(std::shared_ptr<const PageSource> pages, AppContext context,
+                                 QWidget *parent)
+{
+    auto *preview = new ReportPreview(std::move(pages), context, parent);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->show();
     return preview;
 }

@@ -573,9 +573,10 @@ private slots:
         QCOMPARE(entries, (QStringList{"Retirar Kit do Bloco", "Editar Quantidade", "-",
                                        "Imprimir Ficha", "Imprimir Fichas em Branco",
                                        "Declaração de Mercadoria"}));
+        // Printing only reads the kit, so it is offered while the block is only shown too.
         for (QAction *printing : {page->ImprimirFicha, page->ImprimirFichasemBranco,
                                   page->DeclaracaodeMercadoria})
-            QVERIFY(!printing->isEnabled());
+            QVERIFY(printing->isEnabled());
 
         // A block only shown: the kits are listed, nothing can be typed or changed.
         QVERIFY(!page->RetirarKitdoBloco->isEnabled());
@@ -595,7 +596,7 @@ private slots:
         QVERIFY(page->RetirarKitdoBloco->isEnabled());
         QVERIFY(page->EditarQuantidade->isEnabled());
         QVERIFY(page->edtCodKit->isEnabled());
-        QVERIFY(!page->ImprimirFicha->isEnabled());
+        QVERIFY(page->ImprimirFicha->isEnabled());
 
         // A right click on a kit selects it and opens the menu over it.
         page->DBGrid1->clearSelection();
