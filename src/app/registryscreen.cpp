@@ -337,20 +337,26 @@ bool RegistryScreen::FormKeyDown(QKeyEvent *event)
     }
 }
 
+bool mayCloseDiscardingEdits(Dialogs &dialogs, LiveTable &table)
+{
+    if (!table.isEditing())
+        return true;
+    const bool discard = dialogs.message(QStringLiteral("Atenção"),
+                                         QStringLiteral("Há alterações que não foram salvas. "
+                                                        "Deseja descartá-las e fechar a tela?"),
+                                         Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No,
+                                         Dialogs::No)
+                         == Dialogs::Yes;
+    if (discard)
+        table.cancel();
+    return discard;
+}
+
 void RegistryScreen::closeEvent(QCloseEvent *event)
 {
-    if (tbl->isEditing()) {
-        const bool discard = m_context.dialogs.message(
-                                 QStringLiteral("Atenção"),
-                                 QStringLiteral("Há alterações que não foram salvas. "
-                                                "Deseja descartá-las e fechar a tela?"),
-                                 Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No)
-                             == Dialogs::Yes;
-        if (!discard) {
-            event->ignore();
-            return;
-        }
-        tbl->cancel();
+    if (!mayCloseDiscardingEdits(m_context.dialogs, *tbl)) {
+        event->ignore();
+        return;
     }
     TfrmModelo::closeEvent(event);
 }

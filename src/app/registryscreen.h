@@ -14,6 +14,8 @@ class QTableView;
 
 namespace kav {
 
+class Dialogs;
+
 // The skeleton every registry-like screen is built on. It owns what each of them repeats:
 //  - the toolbar of six buttons with its two states (browsing, editing) and the function keys;
 //  - the editing cycle, stated per screen as the order of the steps of each button, with named
@@ -179,5 +181,8 @@ void selectRowOfKeyOrFirst(QTableView *grid, const GridModel *model, const QStri
                            const QVariant &key);
 // A framed strip over a grid: its title in bold at the left, the widgets at the right.
 QFrame *titledBar(QWidget *parent, const QString &title, const QList<QWidget *> &widgets);
+// Closing a screen whose row is being typed asks first; Yes drops the typing. True when the
+// screen may close.
+bool mayCloseDiscardingEdits(Dialogs &dialogs, LiveTable &table);
 
 } // namespace kav

@@ -3,6 +3,7 @@
 
 #include "app/fieldbinder.h"
 #include "app/fieldfactory.h"
+#include "app/returnparts.h"
 #include "app/registryscreen.h"
 #include "core/formats.h"
 #include "core/livetable.h"
@@ -32,19 +33,6 @@ using Format = GridColumn::Format;
 const QString dateMask = QStringLiteral("!99/99/0000;1;_");
 constexpr auto upper = CaseValidator::Case::Upper;
 
-QTableView *menuGrid(QWidget *parent, const QString &name, GridModel *model, QMenu *menu)
-{
-    auto *grid = new QTableView(parent);
-    grid->setObjectName(name);
-    setUpGrid(grid, model);
-    grid->setTabKeyNavigation(false);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
-                     [grid, menu](const QPoint &pos) {
-                         menu->popup(grid->viewport()->mapToGlobal(pos));
-                     });
-    return grid;
-}
 
 QLabel *totalLabel(QWidget *parent, const QString &name)
 {
@@ -83,7 +71,7 @@ void TfrmPrestaContasDireto::buildListing()
                                   this);
     popLista = new QMenu(this);
     actImprimirDetalhes = popLista->addAction(QStringLiteral("Imprimir Detalhes do Bloco"));
-    DBGridLista = menuGrid(tabListagem, QStringLiteral("DBGridLista"), qryLista, popLista);
+    DBGridLista = itemGrid(tabListagem, QStringLiteral("DBGridLista"), qryLista, popLista);
 
     auto *criteria = new QHBoxLayout;
     auto *search = new QVBoxLayout;
@@ -163,7 +151,7 @@ void TfrmPrestaContasDireto::buildExpenses()
                                      this);
     popDespesas = new QMenu(this);
     actExcluirLancamento = popDespesas->addAction(QStringLiteral("Excluir Lançamento"));
-    DBGridDespesas = menuGrid(tabDespesas, QStringLiteral("DBGridDespesas"), qryDespesas,
+    DBGridDespesas = itemGrid(tabDespesas, QStringLiteral("DBGridDespesas"), qryDespesas,
                               popDespesas);
 
     auto *bar = new QHBoxLayout;
@@ -237,7 +225,7 @@ void TfrmPrestaContasDireto::buildEntries()
                                      this);
     popEntradas = new QMenu(this);
     actCancelarEntrada = popEntradas->addAction(QStringLiteral("Cancelar Lançamento"));
-    DBGridEntradas = menuGrid(tabEntradas, QStringLiteral("DBGridEntradas"), qryEntradas,
+    DBGridEntradas = itemGrid(tabEntradas, QStringLiteral("DBGridEntradas"), qryEntradas,
                               popEntradas);
 
     auto *grid = new QGridLayout;
@@ -299,7 +287,7 @@ void TfrmPrestaContasDireto::buildClientKits()
                                      this);
     popFichas = new QMenu(this);
     actPrestarContas = popFichas->addAction(QStringLiteral("Prestar Contas"));
-    DBGridFichas = menuGrid(tabFichas, QStringLiteral("DBGridFichas"), qryClientes, popFichas);
+    DBGridFichas = itemGrid(tabFichas, QStringLiteral("DBGridFichas"), qryClientes, popFichas);
     auto *bar = new QHBoxLayout;
     bar->addWidget(fields.labelOf(edtPesquisaCliente));
     bar->addWidget(edtPesquisaCliente);

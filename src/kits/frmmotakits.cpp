@@ -8,6 +8,7 @@
 #include "kits/frmprestacontas.h"
 #include "kits/kitlogic.h"
 #include "lookups/lookupdialog.h"
+#include "registries/picturefile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,19 +143,8 @@ void TfrmMotaKits::atualizaItens()
 
 void TfrmMotaKits::showPicture(bool reportMissing)
 {
-    imgFoto->clear();
-    const QString path = tbl->value(QStringLiteral("foto")).toString();
-    if (path.isEmpty())
-        return;
-    const QPixmap picture(path);
-    if (picture.isNull()) {
-        if (reportMissing)
-            m_context.dialogs.showError(
-                QStringLiteral("Não foi possível abrir a imagem \"%1\".").arg(path));
-        return;
-    }
-    imgFoto->setPixmap(picture.scaled(imgFoto->size(), Qt::KeepAspectRatio,
-                                      Qt::SmoothTransformation));
+    showPictureFile(imgFoto, tbl->value(QStringLiteral("foto")).toString(), m_context.dialogs,
+                    reportMissing);
 }
 
 void TfrmMotaKits::PrestacaoContasClick()

@@ -5,6 +5,7 @@
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/livetable.h"
+#include "app/registryscreen.h"
 #include "registries/cnpj.h"
 #include "registries/picturefile.h"
 
@@ -342,18 +343,9 @@ void TfrmCadastroEmpresa::btnProcurarImagemClick()
 
 void TfrmCadastroEmpresa::closeEvent(QCloseEvent *event)
 {
-    if (tbl->isEditing()) {
-        const bool discard = m_context.dialogs.message(
-                                 QStringLiteral("Atenção"),
-                                 QStringLiteral("Há alterações que não foram salvas. "
-                                                "Deseja descartá-las e fechar a tela?"),
-                                 Dialogs::Icon::Question, Dialogs::Yes | Dialogs::No, Dialogs::No)
-                             == Dialogs::Yes;
-        if (!discard) {
-            event->ignore();
-            return;
-        }
-        tbl->cancel();
+    if (!mayCloseDiscardingEdits(m_context.dialogs, *tbl)) {
+        event->ignore();
+        return;
     }
     QWidget::closeEvent(event);
 }

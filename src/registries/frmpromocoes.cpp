@@ -187,19 +187,8 @@ void TfrmPromocoes::afterCancel()
 
 void TfrmPromocoes::showPicture(bool reportMissing)
 {
-    imgImagem->clear();
-    const QString path = tbl->value(QStringLiteral("nome_imagem")).toString();
-    if (path.trimmed().isEmpty())
-        return;
-    const QPixmap picture(path);
-    if (picture.isNull()) {
-        if (reportMissing)
-            m_context.dialogs.showError(
-                QStringLiteral("Não foi possível abrir a imagem \"%1\".").arg(path));
-        return;
-    }
-    imgImagem->setPixmap(picture.scaled(imgImagem->size(), Qt::KeepAspectRatio,
-                                        Qt::SmoothTransformation));
+    showPictureFile(imgImagem, tbl->value(QStringLiteral("nome_imagem")).toString(),
+                    m_context.dialogs, reportMissing);
 }
 
 void TfrmPromocoes::btnSelecionarImagemClick()

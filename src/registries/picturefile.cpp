@@ -1,5 +1,11 @@
 #include "registries/picturefile.h"
 
+#include <QPixmap>
+
+#include <QLabel>
+
+#include "core/dialogs.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +13,20 @@
 #include <QImageReader>
 
 namespace kav {
+
+void showPictureFile(QLabel *label, const QString &path, Dialogs &dialogs, bool reportMissing)
+{
+    label->clear();
+    if (path.trimmed().isEmpty())
+        return;
+    const QPixmap picture(path);
+    if (picture.isNull()) {
+        if (reportMissing)
+            dialogs.showError(QStringLiteral("Não foi possível abrir a imagem \"%1\".").arg(path));
+        return;
+    }
+    label->setPixmap(picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
 
 QString folderWithSeparator(const QString &folder)
 {

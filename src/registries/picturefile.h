@@ -3,7 +3,15 @@
 #include <QDateTime>
 #include <QString>
 
+class QLabel;
+
 namespace kav {
+
+class Dialogs;
+
+// Shows the picture stored at the path in the label, scaled to fit; an empty path shows
+// nothing, and a file that cannot be read is said when asked to.
+void showPictureFile(QLabel *label, const QString &path, Dialogs &dialogs, bool reportMissing);
 
 // Where a picture chosen by the user was put, or why it was not.
 struct StoredPicture
