@@ -6,6 +6,7 @@
 #include "reports/bandedreport.h"
 #include "reports/reportpreview.h"
 #include "stores/blockstore.h"
+#include "support/pdftext.h"
 #include "support/testdatabase.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -37,24 +37,7 @@ public:
     QStringList defaults;
 };
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
-QStringList pdfPages(const QString &pdf)
-{
-    QStringList pages =
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-            .split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 QString headingOf(const QString &page)
 {
@@ -135,7 +118,7 @@ private:
         const QString pdf = dir().filePath(QStringLiteral("preview.pdf"));
         if (!report::writePdf(preview->pages(), pdf))
             qFatal("PDF not written");
-        return pdfPages(pdf);
+        return pdfTextPages(pdf);
     }
 
 private slots:
@@ -291,7 +274,7 @@ private slots:
         QCOMPARE(dialogs.texts(), QStringList());
         QCOMPARE(env->launcher.opened, QStringList{saved + QStringLiteral(".xlsx")});
         const QString python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-        const QString read = run(
+        const QString read = toolOutput(
             python,
             {QStringLiteral("-c"),
              QStringLiteral("import sys, openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "

@@ -8,6 +8,7 @@
 #include "reports/blockdetailsreport.h"
 #include "reports/reportoutput.h"
 #include "stores/blocksettlementstore.h"
+#include "support/pdftext.h"
 #include "support/screendriver.h"
 #include "support/testdatabase.h"
 
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -353,10 +353,7 @@ private slots:
         const QString pdf = dir.filePath("detalhes.pdf");
         QVERIFY(report::writePdf(blockDetailsReport(*details, "admin", QDateTime::currentDateTime()),
                                  pdf));
-        QProcess process;
-        process.start("pdftotext", {"-layout", pdf, "-"});
-        QVERIFY(process.waitForFinished());
-        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        const QString text = pdfTextPages(pdf).join(u'\f');
         const auto lineWith = [&](const QString &part) {
             for (const QString &line : text.split(u'\n'))
                 if (line.contains(part))

@@ -1,8 +1,8 @@
 #include "reports/bandedreport.h"
 #include "reports/kitsheet.h"
+#include "support/pdftext.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -11,27 +11,11 @@ using namespace kav::report;
 using namespace kav::report::banded;
 namespace ks = kav::report::kitsheet;
 
+using namespace kav::test;
+
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
-// pdftotext -layout's pages, split at its form feeds.
-QStringList pdfPages(const QString &pdf)
-{
-    QStringList pages =
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-            .split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 // The image objects of the PDF as pdfimages lists them (one line per drawing of an image).
 struct PdfImages
@@ -43,7 +27,7 @@ PdfImages pdfImages(const QString &pdf)
 {
     PdfImages found;
     const QStringList lines =
-        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n');
+        toolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n');
     for (const QString &line : lines.mid(2)) {
         const QStringList cells = line.simplified().split(u' ');
         if (cells.size() < 12)
@@ -106,7 +90,7 @@ private slots:
         QTemporaryDir dir;
         const auto sheets = ks::numberedSheets(kitOf(5), first, count);
         QVERIFY(sheets);
-        const QStringList pages = pdfPages(writeSheets(*sheets, dir, QStringLiteral("f.pdf")));
+        const QStringList pages = pdfTextPages(writeSheets(*sheets, dir, QStringLiteral("f.pdf")));
         QCOMPARE(pages.size(), 2 * count);
         for (int s = 0; s < count; ++s) {
             const QString &front = pages[2 * s];
@@ -155,7 +139,7 @@ private slots:
         QCOMPARE(lines, 2 * ks::kItemLines);
 
         QTemporaryDir dir;
-        const QStringList pages = pdfPages(writeSheets(ks::blankSheet(data), dir,
+        const QStringList pages = pdfTextPages(writeSheets(ks::blankSheet(data), dir,
                                                        QStringLiteral("b.pdf")));
         QCOMPARE(pages.size(), 2);
         for (int i = 1; i <= 40; ++i) {
@@ -180,7 +164,7 @@ private slots:
         QCOMPARE(sheet.copies(), 1);
         QCOMPARE(sheet.parameters(0).value(QStringLiteral("ficha")), QString());
         QVERIFY(!sheet.parameters(0).contains(QStringLiteral("promocao")));
-        const QStringList pages = pdfPages(writeSheets(sheet, dir, QStringLiteral("b.pdf")));
+        const QStringList pages = pdfTextPages(writeSheets(sheet, dir, QStringLiteral("b.pdf")));
         QCOMPARE(pages.size(), 2);
         const QString heading =
             pages[0].split(u'\n').filter(QStringLiteral("CADASTRO DE REVENDEDOR")).value(0);

@@ -4,6 +4,7 @@
 #include "reports/reportoutput.h"
 #include "reports/reportpreview.h"
 #include "reports/ruler.h"
+#include "support/pdftext.h"
 #include "support/scripteddialogs.h"
 #include "support/testdatabase.h"
 
@@ -20,6 +21,8 @@
 using namespace kav;
 using namespace kav::report;
 
+using namespace kav::test;
+
 namespace {
 
 // pdftotext lays text out on a grid of this many points per character: the 17 cpi column.
@@ -27,15 +30,11 @@ const QString kColumnPoints = QString::number(72.0 / kColumnsPerInch, 'f', 4);
 
 QStringList pdfLines(const QString &pdf, bool onColumnGrid)
 {
-    QProcess process;
     QStringList arguments{QStringLiteral("-layout")};
     if (onColumnGrid)
         arguments << QStringLiteral("-fixed") << kColumnPoints;
-    process.start(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-"));
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        qFatal("pdftotext failed on %s: %s", qPrintable(pdf),
-               process.readAllStandardError().constData());
-    return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    return toolOutput(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-"))
+        .split(u'\n');
 }
 
 // The pages of pdftotext's output, split at its form feeds.

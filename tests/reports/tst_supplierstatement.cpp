@@ -1,11 +1,13 @@
 #include "reports/reportoutput.h"
 #include "reports/supplierstatement.h"
+#include "support/pdftext.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kav::report;
+
+using namespace kav::test;
 
 namespace {
 
@@ -14,14 +16,7 @@ QList<QString> pdfPages(const ReportDocument &document, const QString &path)
 {
     if (!writePdf(document, path))
         qFatal("PDF not written");
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        qFatal("pdftotext failed");
-    QList<QString> pages = QString::fromUtf8(process.readAllStandardOutput()).split(u'\f');
-    while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
+    return pdfTextPages(path);
 }
 
 // The page's texts on a line, in column order.
