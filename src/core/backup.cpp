@@ -441,14 +441,21 @@ BackupResult DatabaseBackup::restore(const QString &file, TConexao &conexao,
     }
 }
 
+bool dailyCopyDue(const DatabaseBackup &backup, const ConnectionSettings &connection,
+                  const QDateTime &now)
+{
+    // A shared server elsewhere is copied from where it runs, not by every workstation.
+    if (!reachesServerLocally(connection))
+        return false;
+    const std::optional<QDateTime> newest = backup.newestCopyTime();
+    return !newest || newest->secsTo(now) >= 24 * 60 * 60;
+}
+
 std::optional<BackupResult> makeDailyCopyIfDue(const DatabaseBackup &backup,
                                                const ConnectionSettings &connection,
                                                const QDateTime &now, const BackupProgress &progress)
 {
-    if (!reachesServerLocally(connection))
-        return std::nullopt;
-    const std::optional<QDateTime> newest = backup.newestCopyTime();
-    if (newest && newest->secsTo(now) < 24 * 60 * 60)
+    if (!dailyCopyDue(backup, connection, now))
         return std::nullopt;
     return backup.makeCopy(progress);
 }

@@ -84,6 +84,11 @@ private:
     int m_kept;
 };
 
+// Whether the daily copy is due: the settings reach a server on this machine and the newest copy
+// is older than 24 hours (or there is none).
+bool dailyCopyDue(const DatabaseBackup &backup, const ConnectionSettings &connection,
+                  const QDateTime &now);
+
 // The daily copy at start-up: made when the settings reach a server on this machine and the
 // newest copy is older than 24 hours. Returns the copy made, or nothing when none was due.
 // Throws DbError when the copy fails.

@@ -1,3 +1,4 @@
+#include "app/dailybackup.h"
 #include "app/frmcopiaseguranca.h"
 #include "app/frmprincipal.h"
 #include "app/frmrestauracopia.h"
@@ -161,6 +162,40 @@ private slots:
         QCOMPARE(screen->grdCopias->rowCount(), 2);
         QCOMPARE(env->dialogs.messages.size(), 2);
         QVERIFY(env->dialogs.messages.last().text.contains(backup.copies().first().path));
+    }
+
+    void dailyCopyAtStartUpOncePerDayKeepingTheNewest()
+    {
+        env->installation.backupsKept = 2;
+        const DatabaseBackup backup(env->conexao->settings(), folder.path(), 2);
+        const QDateTime now = QDateTime::currentDateTime();
+
+        const auto first = runDailyCopy(*env->conexao, env->installation, env->dialogs, now);
+        QVERIFY(first);
+        QVERIFY(!runDailyCopy(*env->conexao, env->installation, env->dialogs, now.addSecs(3600)));
+        QCOMPARE(backup.copies().size(), 1);
+
+        // The next days each add one; past the limit the oldest goes.
+        QVERIFY(runDailyCopy(*env->conexao, env->installation, env->dialogs, now.addDays(1)));
+        QVERIFY(runDailyCopy(*env->conexao, env->installation, env->dialogs, now.addDays(2)));
+        const QList<BackupFile> kept = backup.copies();
+        QCOMPARE(kept.size(), 2);
+        QVERIFY(kept.first().path != first->path && kept.last().path != first->path);
+        QVERIFY(!QFileInfo::exists(first->path));
+        QVERIFY(env->dialogs.messages.isEmpty());
+    }
+
+    void failedDailyCopyIsToldAndTheProgramGoesOn()
+    {
+        ConnectionSettings missing = env->conexao->settings();
+        missing.schema = QStringLiteral("kt_schema_que_nao_existe");
+        env->conexao->setSettings(missing);
+        QVERIFY(!runDailyCopy(*env->conexao, env->installation, env->dialogs,
+                              QDateTime::currentDateTime()));
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        QCOMPARE(env->dialogs.messages.first().icon, Dialogs::Icon::Warning);
+        QVERIFY(env->dialogs.messages.first().text.contains(QStringLiteral("kt_schema_que_nao_existe")));
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
     }
 
     void restoreOfAnotherFileRefusesWhatIsNotACopy()
