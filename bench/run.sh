@@ -25,3 +25,4 @@ build-bench/bench/bench_lists "$db/mysqld.sock" beleza "$typed" "$rounds"
 build-bench/bench/bench_blocks "$db/mysqld.sock" beleza "$rounds"
 build-bench/bench/bench_reports "$rounds"
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_sheets 5 150
+build-bench/bench/bench_backup "$db/mysqld.sock" beleza 3

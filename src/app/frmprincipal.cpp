@@ -99,7 +99,10 @@ QWidget *TfrmPincipal::openScreen(const ScreenKind &screenKind)
     std::optional<QString> refusal;
     if (!guarded(m_context.dialogs, [&] {
             refusal = refusalForScreen(m_context.conexao, m_context.user, kind->actionName,
-                                       kind->administratorsOnly);
+                                       kind->administratorsOnly,
+                                       kind->administratorsOnlyText.isEmpty()
+                                           ? accessText::administratorsOnly
+                                           : kind->administratorsOnlyText);
         }))
         return nullptr;
     if (refusal) {

@@ -1,5 +1,7 @@
 #include "app/screencatalog.h"
 
+#include "app/frmcopiaseguranca.h"
+#include "app/frmrestauracopia.h"
 #include "blocks/frmmontablocos.h"
 #include "blocks/frmprestacontasdireto.h"
 #include "kits/frmmotakits.h"
@@ -16,6 +18,7 @@
 #include "reports/frmrelclientes.h"
 #include "reports/frmrelrotas.h"
 #include "reports/frmvendarepresentante.h"
+#include "core/accessrights.h"
 
 namespace kav {
 
@@ -33,6 +36,10 @@ const QList<RibbonEntry> &ribbonLayout()
         {"Cadastros", "Empresa", "Veículos", "TfrmCadVeiculos", QChar(0x2699), blue},
         {"Cadastros", "Empresa", "Rotas", "TfrmCadRotas", QChar(0x2691), blue},
         {"Cadastros", "Empresa", "Bancos", "TfrmCadBancos", QChar(0x0024), blue},
+        {"Cadastros", "Banco de Dados", "Cópia de Segurança", "TfrmCopiaSeguranca", QChar(0x21E9),
+         purple},
+        {"Cadastros", "Banco de Dados", "Restaurar Cópia", "TfrmRestauraCopia", QChar(0x21BA),
+         purple},
         {"Cadastros", "Produtos", "Produtos", "TfrmCadProdutos", QChar(0x273F), green},
         {"Cadastros", "Cadastros Gerenciais", "Clientes", "TfrmCadClientes", QChar(0x260E), teal},
         {"Cadastros", "Cadastros Gerenciais", "Fornecedores", "TfrmCadFornecedor", QChar(0x2692),
@@ -84,6 +91,12 @@ const QList<ScreenKind> &screenKinds()
          [](AppContext c) -> QWidget * { return new TfrmVendaRepresentante(c); }},
         {"TfrmRelClientes", "Relação de Clientes", "", false, true,
          [](AppContext c) -> QWidget * { return new TfrmRelClientes(c); }},
+        {"TfrmCopiaSeguranca", "Cópia de Segurança", "", true, true,
+         [](AppContext c) -> QWidget * { return new TfrmCopiaSeguranca(c); },
+         accessText::administratorsOnlyBackup},
+        {"TfrmRestauraCopia", "Restaurar Cópia", "", true, true,
+         [](AppContext c) -> QWidget * { return new TfrmRestauraCopia(c); },
+         accessText::administratorsOnlyBackup},
     };
     return kinds;
 }

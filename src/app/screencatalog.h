@@ -23,6 +23,9 @@ struct ScreenKind
     // A second command while it is open brings it forward (the vehicles screen leaves it be).
     bool raiseWhenOpen = true;
     std::function<QWidget *(AppContext)> create;
+    // The refusal shown to other profiles when only profile "1" may open it; empty means the
+    // company registry's.
+    QString administratorsOnlyText = {};
 };
 
 // The ribbon's buttons in their places, whether or not their screen is built.

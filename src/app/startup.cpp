@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/dailybackup.h"
 #include "app/frmlogin.h"
 #include "app/frmprincipal.h"
 #include "app/widgetdialogs.h"
@@ -97,6 +98,8 @@ int runInteractive()
         if (conexao.isOpen())
             upgradeManagedSchema(conexao);
     });
+    if (conexao.isOpen())
+        runDailyCopy(conexao, installation, dialogs, QDateTime::currentDateTime());
     auto *login = new TfrmLogin(context);
     QObject::connect(login, &TfrmLogin::signedIn, principal, &TfrmPincipal::userSignedIn);
     QObject::connect(login, &TfrmLogin::terminateRequested, qApp, &QApplication::quit,

@@ -49,10 +49,11 @@ bool profileAllows(TConexao &conexao, const QString &profileCode, const QString 
 }
 
 std::optional<QString> refusalForScreen(TConexao &conexao, const SignedInUser &user,
-                                        const QString &actionName, bool administratorsOnly)
+                                        const QString &actionName, bool administratorsOnly,
+                                        const QString &administratorsOnlyText)
 {
     if (administratorsOnly && !user.isAdministratorProfile())
-        return accessText::administratorsOnly;
+        return administratorsOnlyText;
     if (profileAllows(conexao, user.profile, actionName))
         return std::nullopt;
     const CatalogueAction *action = findCatalogueAction(actionName);

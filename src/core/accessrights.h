@@ -16,6 +16,8 @@ inline const QString notAllowed = QStringLiteral(
     "Solicite a liberação ao administrador do sistema.");
 inline const QString administratorsOnly = QStringLiteral(
     "Somente usuários do perfil 1 (administrador) podem abrir o Cadastro da Empresa.");
+inline const QString administratorsOnlyBackup = QStringLiteral(
+    "Somente usuários do perfil 1 (administrador) podem fazer e restaurar cópias de segurança.");
 } // namespace accessText
 
 // Whether the profile grants the action. An action without a cadperfil column is open to every
@@ -24,8 +26,11 @@ inline const QString administratorsOnly = QStringLiteral(
 bool profileAllows(TConexao &conexao, const QString &profileCode, const QString &actionName);
 
 // Why the user may not open the screen of that action, or nothing when they may. A screen
-// reserved to administrators also needs the profile to read exactly "1". Throws DbError.
+// reserved to administrators also needs the profile to read exactly "1", and is refused with
+// the given text. Throws DbError.
 std::optional<QString> refusalForScreen(TConexao &conexao, const SignedInUser &user,
-                                        const QString &actionName, bool administratorsOnly);
+                                        const QString &actionName, bool administratorsOnly,
+                                        const QString &administratorsOnlyText =
+                                            accessText::administratorsOnly);
 
 } // namespace kav

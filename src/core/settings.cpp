@@ -51,6 +51,8 @@ InstallationSettings loadInstallationSettings(const QStringList &files)
         text("support/url", s.supportUrl);
         text("support/sha256", s.supportSha256);
         text("printing/impressora_matricial", s.dotMatrixQueue);
+        text("backup/folder", s.backupFolder);
+        number("backup/keep", s.backupsKept);
     }
     return s;
 }

@@ -36,6 +36,10 @@ struct InstallationSettings
     // The print queue of a dot-matrix printer that takes raw ESC/P; empty prints through the
     // print dialog.
     QString dotMatrixQueue;
+    // Where the database copies go; empty means backup/ under the data directory.
+    QString backupFolder;
+    // How many copies are kept; the oldest go first.
+    int backupsKept = 30;
 
     // The connection settings in force before any sys.txt or banco.txt is read.
     ConnectionSettings builtInConnection() const;
