@@ -179,16 +179,17 @@ ClientKitStore::ScanResult ClientKitStore::returnScanned(qint64 codclientekit,
     return result;
 }
 
-std::optional<qint64> ClientKitStore::clientKitOfSheet(qint64 codkitbloco, int numficha) const
+std::optional<ClientKitStore::SheetHolder>
+ClientKitStore::clientKitOfSheet(qint64 codkitbloco, int numficha) const
 {
     // A sheet handed over twice by mistake opens the latest record of it.
-    const QVariant found = m_sql.scalar(
-        QStringLiteral("select codclientekit from clientekit where codkitbloco=? and numficha=? "
-                       "order by codclientekit desc limit 1"),
+    const auto row = m_sql.firstRow(
+        QStringLiteral("select codclientekit, codbloco from clientekit "
+                       "where codkitbloco=? and numficha=? order by codclientekit desc limit 1"),
         {codkitbloco, numficha});
-    if (found.isNull())
+    if (!row)
         return std::nullopt;
-    return found.toLongLong();
+    return SheetHolder{row->value(0).toLongLong(), row->value(1).toLongLong()};
 }
 
 clientkits::ReturnOutcome ClientKitStore::returnWhole(qint64 coditemclientekit) const

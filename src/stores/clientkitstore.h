@@ -60,8 +60,13 @@ public:
     // the first line of it with pieces still out. A code of no item of this client kit, or of
     // items wholly back, changes nothing.
     ScanResult returnScanned(qint64 codclientekit, const QString &code) const;
-    // The client kit recorded with the loaded kit and sheet number, if any.
-    std::optional<qint64> clientKitOfSheet(qint64 codkitbloco, int numficha) const;
+    struct SheetHolder
+    {
+        qint64 codclientekit = 0;
+        qint64 codbloco = 0;
+    };
+    // The client kit recorded with the loaded kit and sheet number, if any, with its block.
+    std::optional<SheetHolder> clientKitOfSheet(qint64 codkitbloco, int numficha) const;
 
     // ---- Leaving ------------------------------------------------------------------------------
 
