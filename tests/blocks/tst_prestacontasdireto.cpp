@@ -374,7 +374,9 @@ private slots:
         QSignalSpy refused(screen->scanFichas, &ScanBox::refused);
         qint64 settled = 0;
         bool ran = false;
-        onWindow<TfrmPrestacaoDeContas>(this, [&](TfrmPrestacaoDeContas &d) {
+        // The watch ends with this test, so it cannot catch a later test's dialog.
+        QObject watch;
+        onWindow<TfrmPrestacaoDeContas>(&watch, [&](TfrmPrestacaoDeContas &d) {
             settled = d.codclientekit();
             d.close();
         }, &ran);
