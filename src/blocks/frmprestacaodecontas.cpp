@@ -390,7 +390,8 @@ bool TfrmPrestacaoDeContas::FormKeyDown(QKeyEvent *event)
         btnSair->click();
         return true;
     case Qt::Key_F1:
-        if (focus != DBGrid1)
+        // From the scan box too, where the dialog opens: it acts on the items grid's row.
+        if (focus != DBGrid1 && focus != edtCodigoBarras)
             return false;
         btnDevolver->click();
         return true;

@@ -272,6 +272,17 @@ private slots:
         QCOMPARE(totals(), (QStringList{"7", "75,00", "4", "40,00"}));
     }
 
+    // F1 in the scan box asks the quantity of the items grid's selected row, as in the grid.
+    void f1FromTheScanBox()
+    {
+        screen->DBGrid1->selectRow(screen->qryItens->findRow("coditemclientekit", batom2));
+        press(Qt::Key_F1);
+        QTRY_VERIFY(screen->edtQuantidade->hasFocus());
+        typeText(QStringLiteral("2"));
+        press(Qt::Key_Return);
+        QCOMPARE(allReturned(), (QList<int>{0, 0, 2, 0, 0}));
+    }
+
     // Opened as its openers run it, the dialog waits in the scan box and settles from scans.
     void opensReadyToScan()
     {
