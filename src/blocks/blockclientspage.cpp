@@ -3,12 +3,15 @@
 #include "app/fieldbinder.h"
 #include "app/fieldfactory.h"
 #include "app/frmmodelo.h"
+#include "app/scanbox.h"
 #include "blocks/frmprestacaodecontas.h"
+#include "blocks/sheetscan.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/formats.h"
 #include "core/querygridmodel.h"
 #include "lookups/lookupdialog.h"
+#include "stores/clientkitstore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,6 +79,11 @@ BlockClientsPage::BlockClientsPage(AppContext context, QWidget *parent)
          {btnAdicionarCliente, btnEditarCliente, btnSalvarCliente, btnCancelarCliente})
         buttons->addWidget(b);
     buttons->addStretch();
+    scanFicha = new ScanBox(QStringLiteral("edtCodigoFicha"), QStringLiteral("Código da ficha:"),
+                            this);
+    edtCodigoFicha = scanFicha->edit();
+    connect(scanFicha, &ScanBox::scanned, this, &BlockClientsPage::edtCodigoFichaScanned);
+    buttons->addWidget(scanFicha, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(pgcClientes, 1);
@@ -519,6 +527,10 @@ bool BlockClientsPage::keyDown(QKeyEvent *event)
             return true;
         }
     }
+    if (enter && focused == edtCodigoFicha) {
+        scanFicha->submit();
+        return true;
+    }
     // Enter on a focused button presses it, so the row is worked with the keyboard alone.
     if (enter) {
         if (auto *button = qobject_cast<QPushButton *>(focused)) {
@@ -556,8 +568,12 @@ void BlockClientsPage::PrestacaoContasClick()
     const QModelIndexList rows = DBGrid1->selectionModel()->selectedRows();
     if (rows.isEmpty() || !actPrestacaoContas->isEnabled())
         return;
-    const qint64 code =
-        qryClientes->value(rows.first().row(), QStringLiteral("codclientekit")).toLongLong();
+    openSettlement(
+        qryClientes->value(rows.first().row(), QStringLiteral("codclientekit")).toLongLong());
+}
+
+void BlockClientsPage::openSettlement(qint64 code)
+{
     guarded(m_context.dialogs, [&] {
         {
             TfrmPrestacaoDeContas settlement(m_context, code, this);
@@ -572,6 +588,37 @@ void BlockClientsPage::PrestacaoContasClick()
         if (m_current == code)
             showClientKit(m_current);
         emit totalsChanged(m_store.calculatotaisbloco(m_codbloco));
+    });
+}
+
+void BlockClientsPage::edtCodigoFichaScanned(const QString &code)
+{
+    guarded(m_context.dialogs, [&] {
+        if (m_editing) {
+            const auto sheet = scannedSheet(*scanFicha, code);
+            if (!sheet)
+                return;
+            const QString printed = scancodes::sheetCode(sheet->codkitbloco, sheet->numficha);
+            const auto kit = m_store.loadedKit(sheet->codkitbloco);
+            if (!kit || kit->value(QStringLiteral("codbloco")).toLongLong() != m_codbloco) {
+                scanFicha->refuse(QStringLiteral("A ficha %1 não é de um kit deste bloco.")
+                                      .arg(printed));
+                return;
+            }
+            edtCodKitBloco->setText(QString::number(sheet->codkitbloco));
+            edtNumFicha->setText(QString::number(sheet->numficha));
+            edtCodKitBlocoExit();
+            scanFicha->confirm(QStringLiteral("Ficha %1: Kit e Número da Ficha preenchidos.")
+                                   .arg(printed));
+            return;
+        }
+        if (!actPrestacaoContas->isEnabled()) {
+            scanFicha->refuse(QStringLiteral("A Prestação de Contas se faz com o bloco em edição."));
+            return;
+        }
+        if (const auto found = clientKitOfScannedSheet(ClientKitStore(m_context.conexao),
+                                                       *scanFicha, code, m_codbloco))
+            openSettlement(*found);
     });
 }
 

@@ -25,6 +25,7 @@ class QTableView;
 namespace kav {
 
 class QueryGridModel;
+class ScanBox;
 
 // "Clientes" of block assembly: which client received which of the block's kits, under which
 // sheet number. The form holds one client kit's values; Salvar writes them through the store,
@@ -56,6 +57,10 @@ public:
     QPushButton *btnEditarCliente;
     QPushButton *btnSalvarCliente;
     QPushButton *btnCancelarCliente;
+    // A sheet's bar code: while a client kit is typed it fills Kit and Número da Ficha;
+    // otherwise it opens the settlement of the client kit recorded with that sheet.
+    ScanBox *scanFicha;
+    QLineEdit *edtCodigoFicha;
     QTabWidget *pgcClientes;
     QWidget *tabDetalhes;
     QWidget *tabListagem;
@@ -110,12 +115,15 @@ public slots:
     void edtPesquisaClienteChange();
     void DBGrid1DblClick();
     void PrestacaoContasClick();
+    void edtCodigoFichaScanned(const QString &code);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildButtons();
+    // Runs the settlement of one of the block's client kits and shows the list again.
+    void openSettlement(qint64 codclientekit);
     void buildDetails();
     void buildKitSearch();
     void setFocusPath();

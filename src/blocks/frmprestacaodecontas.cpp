@@ -3,6 +3,7 @@
 #include "app/fieldfactory.h"
 #include "app/returnparts.h"
 #include "app/registryscreen.h"
+#include "app/scanbox.h"
 #include "blocks/clientkitlogic.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
@@ -150,6 +151,13 @@ void TfrmPrestacaoDeContas::buildLayout()
     connect(btnOk, &QPushButton::clicked, this, &TfrmPrestacaoDeContas::btnOkClick);
     connect(btnFechar, &QPushButton::clicked, this, &TfrmPrestacaoDeContas::btnFecharClick);
 
+    scanItens = new ScanBox(QStringLiteral("edtCodigoBarras"),
+                            QStringLiteral("Código de barras:"), Panel2());
+    edtCodigoBarras = scanItens->edit();
+    static_cast<QVBoxLayout *>(Panel2()->layout())->insertWidget(0, scanItens);
+    connect(scanItens, &ScanBox::scanned, this, &TfrmPrestacaoDeContas::edtCodigoBarrasScanned);
+
+    setTabOrder(edtCodigoBarras, DBGrid1);
     setTabOrder(DBGrid1, DBGrid2);
     setTabOrder(DBGrid2, btnSair);
 }
@@ -165,7 +173,7 @@ int TfrmPrestacaoDeContas::exec()
     const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (owner)
         move(owner->frameGeometry().center() - rect().center());
-    DBGrid1->setFocus(Qt::OtherFocusReason);
+    edtCodigoBarras->setFocus(Qt::OtherFocusReason);
     return ModalScreen::exec();
 }
 
@@ -330,12 +338,49 @@ void TfrmPrestacaoDeContas::btnSairClick()
     });
 }
 
+void TfrmPrestacaoDeContas::edtCodigoBarrasScanned(const QString &code)
+{
+    // While a quantity is being asked for, the panel's item is the one in hand.
+    if (pnlDevolucao->isVisible())
+        return;
+    guard([&] {
+        using Outcome = ClientKitStore::ScanOutcome;
+        const ClientKitStore::ScanResult scan = m_store.returnScanned(m_codclientekit, code);
+        switch (scan.outcome) {
+        case Outcome::NotInKit:
+            scanItens->refuse(QStringLiteral("O código \"%1\" não é de nenhum item deste kit.")
+                                  .arg(code));
+            return;
+        case Outcome::WhollyReturned:
+            scanItens->refuse(QStringLiteral("%1: todas as peças já foram devolvidas (%2 de %3).")
+                                  .arg(scan.descricao)
+                                  .arg(scan.qtdevolvido)
+                                  .arg(scan.qt));
+            return;
+        case Outcome::Returned:
+            break;
+        }
+        atualizaQueries();
+        selectRowOfKeyOrFirst(DBGrid1, qryItens, itemKey, scan.coditemclientekit);
+        selectRowOfKeyOrFirst(DBGrid2, qryDevolvidos, itemKey, scan.coditemclientekit);
+        scanItens->confirm(QStringLiteral("+1 %1 (item %2): %3 de %4 devolvidas.")
+                               .arg(scan.descricao)
+                               .arg(scan.coditemclientekit)
+                               .arg(scan.qtdevolvido)
+                               .arg(scan.qt));
+    });
+}
+
 bool TfrmPrestacaoDeContas::FormKeyDown(QKeyEvent *event)
 {
     const QWidget *focus = QApplication::focusWidget();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && focus == edtQuantidade) {
         btnOk->click();
+        return true;
+    }
+    if (enter && focus == edtCodigoBarras) {
+        scanItens->submit();
         return true;
     }
     if (baseKeyDown(event))
@@ -345,7 +390,8 @@ bool TfrmPrestacaoDeContas::FormKeyDown(QKeyEvent *event)
         btnSair->click();
         return true;
     case Qt::Key_F1:
-        if (focus != DBGrid1)
+        // From the scan box too, where the dialog opens: it acts on the items grid's row.
+        if (focus != DBGrid1 && focus != edtCodigoBarras)
             return false;
         btnDevolver->click();
         return true;

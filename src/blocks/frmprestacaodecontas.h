@@ -13,6 +13,7 @@ class QTableView;
 namespace kav {
 
 class QueryGridModel;
+class ScanBox;
 
 // "Prestação de Contas" of one client kit: which of its items the client gave back. Every
 // return is written at once; the client kit's sold and returned values are written when the
@@ -33,6 +34,9 @@ public:
     bool FormKeyDown(QKeyEvent *event) override;
 
     QLabel *lblCliente;
+    // A scanned product returns one piece; the focus waits here when the dialog opens.
+    ScanBox *scanItens;
+    QLineEdit *edtCodigoBarras;
     QPushButton *btnSair;  // "Fecha&r [ESC]"
     QLabel *lblQtItens;
     QLabel *lblValorTotal;
@@ -69,6 +73,7 @@ public slots:
     void DevolverKitClick();
     void ExcluirItemClick();
     void btnSairClick();
+    void edtCodigoBarrasScanned(const QString &code);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

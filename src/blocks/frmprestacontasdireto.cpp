@@ -2,7 +2,9 @@
 
 #include "app/fieldbinder.h"
 #include "app/fieldfactory.h"
+#include "app/scanbox.h"
 #include "blocks/frmprestacaodecontas.h"
+#include "blocks/sheetscan.h"
 #include "core/dialogs.h"
 #include "core/errors.h"
 #include "core/formats.h"
@@ -11,6 +13,7 @@
 #include "core/signedinuser.h"
 #include "reports/blockdetailsreport.h"
 #include "reports/reportpreview.h"
+#include "stores/clientkitstore.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -448,7 +451,22 @@ void TfrmPrestaContasDireto::PrestarContasClick()
     const int row = selectedRow(DBGridFichas);
     if (row < 0 || !m_codbloco)
         return;
-    const qint64 code = qryClientes->value(row, QStringLiteral("codclientekit")).toLongLong();
+    settleClientKit(qryClientes->value(row, QStringLiteral("codclientekit")).toLongLong());
+}
+
+void TfrmPrestaContasDireto::edtCodigoFichaScanned(const QString &code)
+{
+    if (!m_codbloco)
+        return;
+    guard([&] {
+        if (const auto found = clientKitOfScannedSheet(ClientKitStore(m_context.conexao),
+                                                       *scanFichas, code, *m_codbloco))
+            settleClientKit(*found);
+    });
+}
+
+void TfrmPrestaContasDireto::settleClientKit(qint64 code)
+{
     guard([&] {
         {
             TfrmPrestacaoDeContas settlement(m_context, code, this);
@@ -539,6 +557,10 @@ bool TfrmPrestaContasDireto::FormKeyDown(QKeyEvent *event)
         return true;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && focused == edtCodigoFicha) {
+        scanFichas->submit();
+        return true;
+    }
     // A grid's row is opened or settled with Enter, a line cancelled with Delete.
     if (enter && focused == DBGridLista) {
         DBGridListaDblClick();

@@ -20,6 +20,8 @@ class QTableView;
 
 namespace kav {
 
+class ScanBox;
+
 class FieldBinder;
 class LiveTable;
 class QueryGridModel;
@@ -99,6 +101,9 @@ public:
     QLineEdit *edtPesquisaCliente;
     QButtonGroup *rgFiltroCliente;
     QTableView *DBGridFichas;
+    // A sheet's bar code opens the settlement of the client kit recorded with that sheet.
+    ScanBox *scanFichas;
+    QLineEdit *edtCodigoFicha;
     QueryGridModel *qryClientes;
     QMenu *popFichas;
     QAction *actPrestarContas;
@@ -124,6 +129,7 @@ public slots:
     void CancelarEntradaClick();
     void chkChequeClick();
     void PrestarContasClick();
+    void edtCodigoFichaScanned(const QString &code);
     void edtKmFinalExit();
     void ImprimirDetalhesClick();
     void edtPesquisaClienteChange();
@@ -132,6 +138,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Runs the settlement of one of the block's client kits, then shows the list and the
+    // block's values again.
+    void settleClientKit(qint64 codclientekit);
     void buildListing();
     void buildExpenses();
     void buildEntries();

@@ -5,6 +5,7 @@
 #include "app/fieldfactory.h"
 #include "app/returnparts.h"
 #include "app/registryscreen.h"
+#include "app/scanbox.h"
 #include "core/formats.h"
 #include "core/livetable.h"
 #include "core/querygridmodel.h"
@@ -292,7 +293,11 @@ void TfrmPrestaContasDireto::buildClientKits()
     bar->addWidget(fields.labelOf(edtPesquisaCliente));
     bar->addWidget(edtPesquisaCliente);
     bar->addWidget(fields.boxOf(rgFiltroCliente));
-    bar->addStretch();
+    scanFichas = new ScanBox(QStringLiteral("edtCodigoFicha"), QStringLiteral("Código da ficha:"),
+                             tabFichas);
+    edtCodigoFicha = scanFichas->edit();
+    connect(scanFichas, &ScanBox::scanned, this, &TfrmPrestaContasDireto::edtCodigoFichaScanned);
+    bar->addWidget(scanFichas, 1);
     auto *layout = new QVBoxLayout(tabFichas);
     layout->addLayout(bar);
     layout->addWidget(DBGridFichas, 1);

@@ -1,5 +1,6 @@
 #include "stores/clientkitstore.h"
 
+#include "blocks/scancodes.h"
 #include "core/querygridmodel.h"
 #include "core/signedinuser.h"
 
@@ -119,12 +120,76 @@ clientkits::ReturnOutcome ClientKitStore::returnPart(qint64 coditemclientekit, i
         clientkits::checkPartialReturn(item->qt, item->qtdevolvido, quantity);
     if (outcome != ReturnOutcome::Returned)
         return outcome;
+    addReturned(coditemclientekit, quantity);
+    transaction.commit();
+    return ReturnOutcome::Returned;
+}
+
+void ClientKitStore::addReturned(qint64 coditemclientekit, int quantity) const
+{
     m_sql.exec(QStringLiteral("update itensclientekit set devolvida='S', "
                               "dtdevolucao=current_date, "
                               "qtdevolvido=coalesce(qtdevolvido,0)+? where coditemclientekit=?"),
                {quantity, coditemclientekit});
+}
+
+ClientKitStore::ScanResult ClientKitStore::returnScanned(qint64 codclientekit,
+                                                         const QString &code) const
+{
+    ScanResult result;
+    const QString scanned = code.trimmed();
+    if (scanned.isEmpty())
+        return result;
+    Transaction transaction(m_sql.conexao());
+    // Every line of the product in the kit's order, held until the piece is written, so two
+    // scans at once cannot both take the last piece of a line.
+    const auto lines = m_sql.rows(
+        QStringLiteral("select itensclientekit.coditemclientekit, itensclientekit.qt, "
+                       "coalesce(itensclientekit.qtdevolvido,0) as qtdevolvido, "
+                       "cadprod.descricao "
+                       "from itensclientekit "
+                       "join cadprod on cadprod.codprod=itensclientekit.codprod "
+                       "where itensclientekit.codclientekit=? and cadprod.ean13=? "
+                       "order by itensclientekit.coditemclientekit for update"),
+        {codclientekit, scanned});
+    if (lines.empty())
+        return result;
+    std::vector<scancodes::LineQuantities> quantities;
+    for (const QSqlRecord &line : lines)
+        quantities.push_back({line.value(QStringLiteral("qt")).toInt(),
+                              line.value(QStringLiteral("qtdevolvido")).toInt()});
+    result.descricao = lines.front().value(QStringLiteral("descricao")).toString();
+    const auto taken = scancodes::lineForScan(quantities);
+    if (!taken) {
+        // Said of the product as a whole, however many lines it stands on.
+        result.outcome = ScanOutcome::WhollyReturned;
+        for (const auto &line : quantities) {
+            result.qt += line.qt;
+            result.qtdevolvido += line.qtdevolvido;
+        }
+        return result;
+    }
+    result.coditemclientekit = lines[*taken].value(QStringLiteral("coditemclientekit")).toLongLong();
+    result.qt = quantities[*taken].qt;
+    result.qtdevolvido = quantities[*taken].qtdevolvido;
+    addReturned(result.coditemclientekit, 1);
     transaction.commit();
-    return ReturnOutcome::Returned;
+    result.outcome = ScanOutcome::Returned;
+    result.qtdevolvido += 1;
+    return result;
+}
+
+std::optional<ClientKitStore::SheetHolder>
+ClientKitStore::clientKitOfSheet(qint64 codkitbloco, int numficha) const
+{
+    // A sheet handed over twice by mistake opens the latest record of it.
+    const auto row = m_sql.firstRow(
+        QStringLiteral("select codclientekit, codbloco from clientekit "
+                       "where codkitbloco=? and numficha=? order by codclientekit desc limit 1"),
+        {codkitbloco, numficha});
+    if (!row)
+        return std::nullopt;
+    return SheetHolder{row->value(0).toLongLong(), row->value(1).toLongLong()};
 }
 
 clientkits::ReturnOutcome ClientKitStore::returnWhole(qint64 coditemclientekit) const

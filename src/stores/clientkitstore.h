@@ -43,6 +43,31 @@ public:
     // Puts an item back to not returned.
     void withdrawReturn(qint64 coditemclientekit) const;
 
+    // ---- Scanning -----------------------------------------------------------------------------
+
+    enum class ScanOutcome { Returned, WhollyReturned, NotInKit };
+    struct ScanResult
+    {
+        ScanOutcome outcome = ScanOutcome::NotInKit;
+        qint64 coditemclientekit = 0;   // the line that took the piece (Returned)
+        QString descricao;              // the product's description, when the code is one
+        // Returned: that line's quantity handed over and returned, the piece included.
+        // WhollyReturned: the same over every line of the product.
+        int qt = 0;
+        int qtdevolvido = 0;
+    };
+    // Returns one piece of the product whose bar code was scanned, added to what came back of
+    // the first line of it with pieces still out. A code of no item of this client kit, or of
+    // items wholly back, changes nothing.
+    ScanResult returnScanned(qint64 codclientekit, const QString &code) const;
+    struct SheetHolder
+    {
+        qint64 codclientekit = 0;
+        qint64 codbloco = 0;
+    };
+    // The client kit recorded with the loaded kit and sheet number, if any, with its block.
+    std::optional<SheetHolder> clientKitOfSheet(qint64 codkitbloco, int numficha) const;
+
     // ---- Leaving ------------------------------------------------------------------------------
 
     // Writes the client kit's sold and returned values from its items as they stand, dated
@@ -57,6 +82,8 @@ private:
     };
     // Reads an item's quantities and holds its row until the transaction ends.
     std::optional<LockedItem> lockItem(qint64 coditemclientekit) const;
+    // Adds a checked quantity to an item's returned pieces; inside the caller's transaction.
+    void addReturned(qint64 coditemclientekit, int quantity) const;
     clientkits::Totals totalsOf(const QString &statement, qint64 codclientekit) const;
 
     Sql m_sql;

@@ -1,3 +1,4 @@
+#include "app/scanbox.h"
 #include "blocks/blockclientspage.h"
 #include "blocks/frmprestacaodecontas.h"
 #include "core/conexao.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -245,6 +247,77 @@ private slots:
         for (QPushButton *b : {page->btnAdicionarCliente, page->btnEditarCliente,
                                page->btnSalvarCliente, page->btnCancelarCliente})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+    }
+
+    // ---- Scanning a sheet's code ------------------------------------------------------------
+
+    // While a client kit is typed, a sheet's code fills Kit and Número da Ficha; a sheet of a
+    // kit of another block, or a code that is not a sheet's, fills nothing.
+    void aScannedSheetFillsKitAndNumber_data()
+    {
+        QTest::addColumn<bool>("thisBlock");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("fills");
+        QTest::newRow("a sheet of this block's kit") << true << "-0041" << true;
+        QTest::newRow("a sheet of another block's kit") << false << "-0041" << false;
+        QTest::newRow("not a sheet") << true << "-" << false;
+    }
+    void aScannedSheetFillsKitAndNumber()
+    {
+        QFETCH(bool, thisBlock);
+        QFETCH(QString, suffix);
+        QFETCH(bool, fills);
+        open(bloco);
+        adicionarFor(maria);
+        const qint64 kit = thisBlock ? kitCinco : kitInverno;
+        QSignalSpy refused(page->scanFicha, &ScanBox::refused);
+        page->edtCodigoFicha->setFocus();
+        expectFocus(page->edtCodigoFicha);
+        typeText(QStringLiteral("K%1").arg(kit, 6, 10, QChar('0')) + suffix);
+        press(Qt::Key_Return);
+        QCOMPARE(refused.count(), fills ? 0 : 1);
+        QCOMPARE(page->edtCodKitBloco->text(), fills ? QString::number(kit) : QString());
+        QCOMPARE(page->edtNumFicha->text(), fills ? QStringLiteral("41") : QString());
+        QCOMPARE(page->lblKit->text(), fills ? QStringLiteral("KIT VERAO") : QString());
+        QCOMPARE(page->edtVlKit->text(), fills ? QStringLiteral("50,00") : QString());
+        QVERIFY(messages().isEmpty());
+        if (!fills)
+            return;
+        // Saved, the client kit carries the scanned sheet.
+        page->btnSalvarCliente->click();
+        QCOMPARE(count("select count(*) from clientekit where codcli=? and codkitbloco=? "
+                       "and numficha=41", {maria, kitCinco}),
+                 1);
+    }
+
+    // With the block open and no client kit typed, a sheet's code opens its settlement.
+    void aScannedSheetOpensItsSettlement()
+    {
+        open(bloco);
+        bool ran = false;
+        qint64 opened = 0;
+        onWindow<TfrmPrestacaoDeContas>(this, [&](TfrmPrestacaoDeContas &d) {
+            opened = d.codclientekit();
+            d.close();
+        }, &ran);
+        page->edtCodigoFicha->setFocus();
+        expectFocus(page->edtCodigoFicha);
+        typeText(QStringLiteral("K%1-0007").arg(kitCinco, 6, 10, QChar('0')));
+        press(Qt::Key_Return);
+        QVERIFY(ran);
+        QCOMPARE(opened, fichaJoana);
+        // A sheet nobody received yet opens nothing and says so.
+        // The watch ends with this test, so it cannot catch a later test's dialog.
+        QObject watch;
+        onWindow<TfrmPrestacaoDeContas>(&watch, [](TfrmPrestacaoDeContas &) {}, &ran);
+        page->edtCodigoFicha->setFocus();
+        expectFocus(page->edtCodigoFicha);
+        typeText(QStringLiteral("K%1-0008").arg(kitCinco, 6, 10, QChar('0')));
+        press(Qt::Key_Return);
+        QVERIFY(!ran);
+        QCOMPARE(page->scanFicha->answer()->text(),
+                 QStringLiteral("A ficha K%1-0008 ainda não foi entregue a nenhum cliente.")
+                     .arg(kitCinco, 6, 10, QChar('0')));
     }
 
     // Novo and Editar put the form on the block's first client kit; a double click on the

@@ -526,6 +526,9 @@ private slots:
         QTimer::singleShot(0, &dialog, [&] {
             if (!QTest::qWaitForWindowActive(&dialog))
                 seen << "inactive";
+            // It opens waiting for the scanner; the items grid is one Tab away.
+            seen << (dialog.edtCodigoBarras->hasFocus() ? "scan box" : "elsewhere");
+            QTest::keyClick(dialog.edtCodigoBarras, Qt::Key_Tab);
             seen << (dialog.DBGrid1->hasFocus() ? "items" : "elsewhere");
             QTest::keyClick(dialog.DBGrid1, Qt::Key_F1);
             QTest::keyClicks(dialog.edtQuantidade, "2");
@@ -534,7 +537,7 @@ private slots:
             QTest::keyClick(dialog.DBGrid1, Qt::Key_Escape);
         });
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-        QCOMPARE(seen, QStringList{"items"});
+        QCOMPARE(seen, (QStringList{"scan box", "items"}));
         QCOMPARE(returned(batom), 2);
         QCOMPARE(clientKitRow(clienteKit).value("vlvendido").toDouble(), 30.0);
     }

@@ -1,4 +1,5 @@
 #include "blocks/frmprestacaodecontas.h"
+#include "app/scanbox.h"
 #include "blocks/frmprestacontasdireto.h"
 #include "blocks/settlementlogic.h"
 #include "core/formats.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -322,6 +324,69 @@ private slots:
         QTest::keyClick(screen, Qt::Key_F5);
         QCOMPARE(blockValue("vlvendido").toDouble(), 30.0);
         QCOMPARE(blockValue("vltotal").toDouble(), 30.0);
+    }
+
+    // A sheet's bar code scanned on "Fichas" opens the settlement of the client kit recorded
+    // with it; any other code is answered on the box and opens nothing.
+    void aScannedSheetOpensItsSettlement_data()
+    {
+        QTest::addColumn<QString>("sheet");   // %1: this block's loaded kit, %2: another block's
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("this block's sheet") << "K%1-0007" << true << "Ficha K%1-0007.";
+        QTest::newRow("typed short, lower case") << "k%1-7" << true << "Ficha K%1-0007.";
+        QTest::newRow("not handed to anyone yet")
+            << "K%1-0008" << false << "A ficha K%1-0008 ainda não foi entregue a nenhum cliente.";
+        QTest::newRow("another block's sheet")
+            << "K%2-0009" << false << "A ficha K%2-0009 é do bloco %3, não deste.";
+        QTest::newRow("a product's code")
+            << "7891000000090" << false << "O código \"7891000000090\" não é de uma ficha.";
+    }
+    void aScannedSheetOpensItsSettlement()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(bool, opens);
+        QFETCH(QString, answer);
+        const qint64 cliente = sql().insert("insert into cadcliente (cliente) values ('ANA')");
+        const qint64 kb = sql().insert("insert into kitbloco (codbloco, descricao, qtd) "
+                                       "values (?, 'KIT A', 1)", {bloco});
+        const qint64 ck = sql().insert("insert into clientekit (codbloco, codkitbloco, codcli, "
+                                       "numficha, vlkit) values (?, ?, ?, 7, 50)",
+                                       {bloco, kb, cliente});
+        const qint64 other = addBlock("OUTRA", QDate::currentDate());
+        const qint64 otherKb = sql().insert("insert into kitbloco (codbloco, descricao, qtd) "
+                                            "values (?, 'KIT B', 1)", {other});
+        sql().insert("insert into clientekit (codbloco, codkitbloco, codcli, numficha, vlkit) "
+                     "values (?, ?, ?, 9, 50)", {other, otherKb, cliente});
+        const auto padded = [](qint64 code) { return QStringLiteral("%1").arg(code, 6, 10, QChar('0')); };
+        const auto fill = [&](QString text) {
+            return text.replace("%1", padded(kb))
+                .replace("%2", padded(otherKb))
+                .replace("%3", QString::number(other));
+        };
+        const QString scanned = fill(sheet);
+        answer = fill(answer);
+        open();
+        openBlock();
+        screen->pgcPrincipal->setCurrentWidget(screen->tabFichas);
+        screen->edtCodigoFicha->setFocus();
+        QTRY_VERIFY(screen->edtCodigoFicha->hasFocus());
+        QSignalSpy refused(screen->scanFichas, &ScanBox::refused);
+        qint64 settled = 0;
+        bool ran = false;
+        // The watch ends with this test, so it cannot catch a later test's dialog.
+        QObject watch;
+        onWindow<TfrmPrestacaoDeContas>(&watch, [&](TfrmPrestacaoDeContas &d) {
+            settled = d.codclientekit();
+            d.close();
+        }, &ran);
+        typeText(scanned);
+        press(Qt::Key_Return);
+        QCOMPARE(ran, opens);
+        QCOMPARE(settled, opens ? ck : 0);
+        QCOMPARE(refused.count(), opens ? 0 : 1);
+        QCOMPARE(screen->scanFichas->answer()->text(), answer);
+        QVERIFY(env->dialogs.texts().isEmpty());
     }
 
     // The settlement sheet read back from its PDF: header, a client kit, an expense, a cheque

@@ -1,0 +1,54 @@
+#include "app/scanbox.h"
+
+#include "app/fieldfactory.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace kav {
+
+ScanBox::ScanBox(const QString &editName, const QString &caption, QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(editName + QStringLiteral("Frame"));
+    FieldFactory fields(this);
+    m_edit = fields.edit({.name = editName, .caption = caption, .width = 190, .maxLength = 40,
+                          .toolTip = QStringLiteral("Passe o leitor de código de barras")});
+    m_answer = new QLabel(this);
+    m_answer->setObjectName(editName + QStringLiteral("Resposta"));
+    m_answer->setTextFormat(Qt::PlainText);
+    QFont font = m_answer->font();
+    font.setBold(true);
+    m_answer->setFont(font);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(fields.labelOf(m_edit));
+    layout->addWidget(m_edit);
+    layout->addWidget(m_answer, 1);
+}
+
+void ScanBox::submit()
+{
+    const QString code = m_edit->text().trimmed();
+    m_edit->clear();
+    if (!code.isEmpty())
+        emit scanned(code);
+}
+
+void ScanBox::confirm(const QString &text)
+{
+    m_answer->setStyleSheet(QStringLiteral("color: #006400;"));
+    m_answer->setText(text);
+}
+
+void ScanBox::refuse(const QString &text)
+{
+    m_answer->setStyleSheet(QStringLiteral("color: #c00000;"));
+    m_answer->setText(text);
+    QApplication::beep();
+    emit refused(text);
+}
+
+} // namespace kav
