@@ -98,6 +98,15 @@ int runInteractive()
         if (conexao.isOpen())
             upgradeManagedSchema(conexao);
     });
+    // The connection opens here only when sys.txt names the server; otherwise it would open at
+    // the sign-in. The daily copy needs it now. A server that cannot be reached is left for the
+    // sign-in to report.
+    if (!conexao.isOpen()) {
+        try {
+            conexao.ensureOpen();
+        } catch (const DbError &) {
+        }
+    }
     if (conexao.isOpen())
         runDailyCopy(conexao, installation, dialogs, QDateTime::currentDateTime());
     auto *login = new TfrmLogin(context);

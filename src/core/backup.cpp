@@ -291,6 +291,14 @@ BackupResult DatabaseBackup::makeCopy(const BackupProgress &progress) const
                              m_connection.schema});
     pipe.second.setProgram(findProgram({QStringLiteral("gzip")}));
     pipe.second.setArguments({QStringLiteral("--fast"), QStringLiteral("-c")});
+    // A copy holds the whole business, password hashes included: for its owner's eyes only,
+    // from its first byte.
+    {
+        QFile file(partial);
+        if (!file.open(QIODevice::WriteOnly)
+            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw DbError(QStringLiteral("Não foi possível gravar a cópia em %1").arg(partial));
+    }
     pipe.second.setStandardOutputFile(partial, QIODevice::Truncate);
     try {
         pipe.run(progress, QStringLiteral("Copiando o banco de dados %1").arg(m_connection.schema),

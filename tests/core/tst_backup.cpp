@@ -110,6 +110,11 @@ private slots:
         QVERIFY(QFileInfo(copy.path).fileName().startsWith(schema + u'-'));
         QCOMPARE(QFileInfo(copy.path).size(), copy.bytes);
         QVERIFY(readFile(copy.path).startsWith("\x1f\x8b"));
+        // Only its owner reads a copy of the whole business.
+        const QFileDevice::Permissions mode = QFileInfo(copy.path).permissions();
+        QVERIFY(mode.testFlag(QFileDevice::ReadOwner) && mode.testFlag(QFileDevice::WriteOwner));
+        QVERIFY(!(mode & (QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                          | QFileDevice::ReadOther | QFileDevice::WriteOther)));
         QVERIFY(QDir(m_folder.path()).entryList({QStringLiteral("*.parcial")}).isEmpty());
 
         changeRows(sql);
