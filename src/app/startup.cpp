@@ -3,6 +3,7 @@
 #include "app/dailybackup.h"
 #include "app/frmlogin.h"
 #include "app/frmprincipal.h"
+#include "app/shownprobe.h"
 #include "app/widgetdialogs.h"
 #include "core/conexao.h"
 #include "core/errors.h"
@@ -82,6 +83,8 @@ int runSetup(const StartOptions &options)
 
 int runInteractive()
 {
+    // For timing the start-up: print a marker and stop once the sign-in window is on screen.
+    const bool exitWhenShown = qEnvironmentVariableIsSet(kExitWhenShownVariable);
     WidgetDialogs dialogs;
     const InstallationSettings installation =
         loadInstallationSettings(installationSettingsFiles());
@@ -118,6 +121,8 @@ int runInteractive()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         principal->setGeometry(screen->availableGeometry());
     principal->showMaximized();
+    if (exitWhenShown)
+        quitOnceShown(login);
     login->show();
     login->raise();
     login->activateWindow();
