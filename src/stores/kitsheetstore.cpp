@@ -57,7 +57,8 @@ report::kitsheet::SheetData KitSheetStore::sheetData(qint64 codbloco, qint64 cod
             data.foto = QDir(folder).filePath(data.foto);
     }
 
-    // The numbered sheets carry the code of the kit as loaded in this block.
+    // The numbered sheets carry the code of the kit as loaded in this block; a kit is loaded
+    // in one block at most, so the pair names one row.
     data.codkitbloco = m_sql.scalar(QStringLiteral("select min(codkitbloco) from kitbloco "
                                                    "where codbloco=? and codkit=?"),
                                     {codbloco, codkit})
