@@ -23,6 +23,7 @@ printf '[database]\nsocket=%s\npassword=\n' "$db/mysqld.sock" >"$home/kavelor.co
 KAVELOR_HOME="$home" build-bench/kavelor --scale "$scale"
 build-bench/bench/bench_lists "$db/mysqld.sock" beleza "$typed" "$rounds"
 build-bench/bench/bench_blocks "$db/mysqld.sock" beleza "$rounds"
+build-bench/bench/bench_scans "$db/mysqld.sock" beleza 5
 build-bench/bench/bench_reports "$rounds"
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_sheets 5 150
 build-bench/bench/bench_backup "$db/mysqld.sock" beleza 3
