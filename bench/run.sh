@@ -2,7 +2,8 @@
 # The benchmarks: builds, starts a throwaway MariaDB, fills it with 200,000 clients and
 # 100,000 products and the large block (kavelor --scale 20), and measures the client and
 # product lists, then opening the large block and saving a client kit into it; then the client
-# list report of 200,000 generated rows written to PDF and opened in the preview; then 150
+# list report of 200,000 generated rows written to PDF and opened in the preview; 40 scans
+# settling a client kit in "Prestação de Contas"; then 150
 # numbered kit sheets to PDF against a bare QPainter loop.
 #   bench/run.sh [SCALE] [TEXT] [ROUNDS]
 set -euo pipefail
