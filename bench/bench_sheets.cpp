@@ -125,6 +125,22 @@ BarePages flatten(const kitsheet::SheetData &data, const QImage &photo)
                 case Kind::Memo:
                     ops.push_back(MemoOp{fontOf(e), box, e.content});
                     break;
+                case Kind::Barcode: {
+                    // The bars worked out here, once: the bare loop only fills rectangles.
+                    const QString value = e.fromParameter ? values.value(e.content)
+                                                          : (row ? row->value(e.content) : QString());
+                    const std::vector<QRectF> bars = barcodeBars(e.symbology, value);
+                    if (bars.empty())
+                        break;
+                    ops.push_back(BoxOp{box, Qt::white, false, false});
+                    for (const QRectF &bar : bars)
+                        ops.push_back(BoxOp{QRectF(box.x() + bar.x() * box.width(),
+                                                   box.y() + bar.y() * box.height(),
+                                                   bar.width() * box.width(),
+                                                   bar.height() * box.height()),
+                                            Qt::black, false, false});
+                    break;
+                }
                 case Kind::Text:
                 case Kind::Field: {
                     const bool number = e.fromParameter && e.content == QLatin1String("ficha");

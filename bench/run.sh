@@ -2,9 +2,9 @@
 # The benchmarks: builds, starts a throwaway MariaDB, fills it with 200,000 clients and
 # 100,000 products and the large block (kavelor --scale 20), and measures the client and
 # product lists, then opening the large block and saving a client kit into it; then the client
-# list report of 200,000 generated rows written to PDF and opened in the preview; then 150
-# numbered kit sheets to PDF against a bare QPainter loop; last, the time to the sign-in window
-# shown against a bare Qt window.
+# list report of 200,000 generated rows written to PDF and opened in the preview; 40 scans
+# settling a client kit in "Prestação de Contas"; then 150 numbered kit sheets to PDF against a
+# bare QPainter loop; last, the time to the sign-in window shown against a bare Qt window.
 #   bench/run.sh [SCALE] [TEXT] [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +24,7 @@ printf '[database]\nsocket=%s\npassword=\n' "$db/mysqld.sock" >"$home/kavelor.co
 KAVELOR_HOME="$home" build-bench/kavelor --scale "$scale"
 build-bench/bench/bench_lists "$db/mysqld.sock" beleza "$typed" "$rounds"
 build-bench/bench/bench_blocks "$db/mysqld.sock" beleza "$rounds"
+build-bench/bench/bench_scans "$db/mysqld.sock" beleza 5
 build-bench/bench/bench_reports "$rounds"
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_sheets 5 150
 build-bench/bench/bench_backup "$db/mysqld.sock" beleza 3

@@ -2,11 +2,11 @@
 # Installs the Debian packages a command needs when any is missing. Sourced by run.sh and test.sh.
 
 KAVELOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-mysql
-    libsodium-dev libquazip1-qt6-dev libgl-dev)
+    libsodium-dev libquazip1-qt6-dev libgl-dev libzint-dev)
 # The server binaries only: mariadb-server would also install and start a system service.
 KAVELOR_SERVER_PACKAGES=(mariadb-server-core mariadb-client)
 KAVELOR_TEST_PACKAGES=(poppler-utils python3-openpyxl xvfb xauth imagemagick fonts-dejavu-core
-    fonts-liberation2)
+    fonts-liberation2 zbar-tools)
 
 ensure_packages() {
     local missing=()

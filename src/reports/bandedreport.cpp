@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <zint.h>
+
 #include <map>
 #include <tuple>
 
@@ -187,6 +189,51 @@ Element picture(double left, double top, double width, double height, QString na
     return e;
 }
 
+Element barcode(double left, double top, double width, double height, Symbology symbology,
+                QString name, bool fromParameter)
+{
+    Element e;
+    e.kind = Kind::Barcode;
+    e.left = left;
+    e.top = top;
+    e.width = width;
+    e.height = height;
+    e.symbology = symbology;
+    e.content = std::move(name);
+    e.fromParameter = fromParameter;
+    return e;
+}
+
+std::vector<QRectF> barcodeBars(Symbology symbology, const QString &value)
+{
+    if (value.isEmpty())
+        return {};
+    std::unique_ptr<zint_symbol, void (*)(zint_symbol *)> symbol(ZBarcode_Create(),
+                                                                  ZBarcode_Delete);
+    if (!symbol)
+        return {};
+    symbol->symbology = symbology == Symbology::Ean13 ? BARCODE_EANX : BARCODE_CODE128;
+    symbol->show_hrt = 0;
+    symbol->output_options |= BARCODE_QUIET_ZONES;
+    const QByteArray bytes = value.toUtf8();
+    const int status = ZBarcode_Encode_and_Buffer_Vector(
+        symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()),
+        int(bytes.size()), 0);
+    // A warning still gives a symbol, but one whose content differs from what was asked.
+    if (status != 0 || !symbol->vector || symbol->vector->width <= 0
+        || symbol->vector->height <= 0)
+        return {};
+    const double wide = symbol->vector->width;
+    const double high = symbol->vector->height;
+    std::vector<QRectF> bars;
+    for (const zint_vector_rect *r = symbol->vector->rectangles; r; r = r->next) {
+        if (r->colour != -1)
+            continue;
+        bars.emplace_back(r->x / wide, r->y / high, r->width / wide, r->height / high);
+    }
+    return bars;
+}
+
 std::vector<PlacedBand> placeBands(const PageLayout &page,
                                    const QHash<QString, std::vector<Row>> &views)
 {
@@ -358,6 +405,20 @@ void BandedDocument::paint(QPainter &painter, int page) const
                 painter.drawImage(QRectF(x + (w - size.width()) / 2, y + (h - size.height()) / 2,
                                          size.width(), size.height()),
                                   *found);
+                break;
+            }
+            case Kind::Barcode: {
+                const QString value = e.fromParameter ? values.value(e.content)
+                                                      : (row ? row->value(e.content) : QString());
+                const std::vector<QRectF> bars = barcodeBars(e.symbology, value);
+                if (bars.empty())
+                    break;
+                // White under the quiet zones, so a rule drawn before cannot cut into them.
+                painter.fillRect(QRectF(x, y, w, h), Qt::white);
+                for (const QRectF &bar : bars)
+                    painter.fillRect(QRectF(x + bar.x() * w, y + bar.y() * h, bar.width() * w,
+                                            bar.height() * h),
+                                     Qt::black);
                 break;
             }
             case Kind::Memo: {

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -17,7 +18,8 @@
 
 namespace kav::report::banded {
 
-enum class Kind { Text, Field, Memo, Box, Line, Picture };
+enum class Kind { Text, Field, Memo, Box, Line, Picture, Barcode };
+enum class Symbology { Code128, Ean13 };
 enum class Fill { None, Silver, LightGrey };
 
 // One thing printed in a band, placed in inches from the band's top left corner.
@@ -35,12 +37,15 @@ struct Element
     bool rightAligned = false;
     // Text and Memo: the words printed, or the parameter named when fromParameter is set.
     // Field: the column of the band's data view. Picture: the picture's name, or the
-    // parameter holding it when fromParameter is set.
+    // parameter holding it when fromParameter is set. Barcode: the parameter (fromParameter)
+    // or the data view's column holding the value; an empty or unencodable value prints
+    // nothing.
     QString content;
     bool fromParameter = false;
     Fill fill = Fill::None;
     bool dashed = false;
     bool framed = true;       // a Box drawn with its outline
+    Symbology symbology = Symbology::Code128;
 };
 
 // A band stacks below the one before it, unless it is placed at a fixed top of its region.
@@ -91,6 +96,14 @@ Element hline(double left, double top, double width);
 Element vline(double left, double top, double height);
 Element picture(double left, double top, double width, double height, QString name,
                 bool fromParameter = false);
+// Bars only, stretched over the whole frame with their quiet zones; the value's digits are a
+// separate text element, so the layout decides where they read.
+Element barcode(double left, double top, double width, double height, Symbology symbology,
+                QString name, bool fromParameter);
+
+// The bars of a value in a symbology, as rectangles in a unit frame (0..1 both ways) that
+// includes the quiet zones; empty when the value cannot be encoded.
+std::vector<QRectF> barcodeBars(Symbology symbology, const QString &value);
 
 // Where every band of a page lands: region origin plus the band's own position, in inches.
 struct PlacedBand

@@ -1,9 +1,11 @@
 #include "reports/kitsheet.h"
 
+#include "blocks/scancodes.h"
 #include "core/formats.h"
 
 #include <QImageReader>
 
+#include <climits>
 #include <cmath>
 
 namespace kav::report::kitsheet {
@@ -31,7 +33,8 @@ banded::BandedDocument sheetsOf(const SheetData &data)
     return document;
 }
 
-QHash<QString, QString> parametersOf(const SheetData &data, const QString &ficha, bool numbered)
+QHash<QString, QString> parametersOf(const SheetData &data, const QString &ficha, bool numbered,
+                                     const QString &codigoficha = {})
 {
     QHash<QString, QString> values{{QStringLiteral("ficha"), ficha},
                                    {QStringLiteral("imagem"), data.foto},
@@ -40,6 +43,7 @@ QHash<QString, QString> parametersOf(const SheetData &data, const QString &ficha
     if (numbered) {
         values.insert(QStringLiteral("imagem2"), data.imagem2);
         values.insert(QStringLiteral("promocao"), data.promocao);
+        values.insert(QStringLiteral("codigoficha"), codigoficha);
     }
     return values;
 }
@@ -53,7 +57,15 @@ std::vector<banded::Row> itemRows(const std::vector<Item> &items)
     for (const Item &item : items) {
         if (int(rows.size()) == kItemLines)
             break;
+        const QString code = item.ean13.trimmed();
+        const scancodes::ProductSymbol symbol = scancodes::productSymbol(code);
         rows.push_back({{QStringLiteral("descricao"), item.descricao},
+                        {QStringLiteral("ean13"),
+                         symbol == scancodes::ProductSymbol::Ean13 ? code : QString()},
+                        {QStringLiteral("codigo128"),
+                         symbol == scancodes::ProductSymbol::Code128 ? code : QString()},
+                        {QStringLiteral("codigobarras"),
+                         symbol == scancodes::ProductSymbol::None ? QString() : code},
                         {QStringLiteral("qt"), quantity(item.qt)},
                         {QStringLiteral("punit"), formatMoney(item.punit)},
                         {QStringLiteral("vlliq"), formatMoney(item.vlliq)},
@@ -84,13 +96,24 @@ QImage loadPicture(const QString &path)
     return reader.read();
 }
 
+QString sheetCodeOf(const SheetData &data, int numficha)
+{
+    if (data.codkitbloco <= 0 || numficha <= 0)
+        return {};
+    return scancodes::sheetCode(data.codkitbloco, numficha);
+}
+
 std::optional<banded::BandedDocument>
 numberedSheets(const SheetData &data, int first, int count,
                const std::function<bool(int)> &keepGoing)
 {
     banded::BandedDocument document = sheetsOf(data);
     for (int i = 0; i < count; ++i) {
-        document.addCopy(parametersOf(data, QString::number(qint64(first) + i), true));
+        const qint64 number = qint64(first) + i;
+        document.addCopy(parametersOf(data, QString::number(number), true,
+                                      number > 0 && number <= INT_MAX
+                                          ? sheetCodeOf(data, int(number))
+                                          : QString()));
         if (keepGoing && !keepGoing(i + 1))
             return std::nullopt;
     }

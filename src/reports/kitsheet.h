@@ -27,6 +27,7 @@ struct Item
     double punit = 0;
     double vlliq = 0;
     double psugestao = 0;
+    QString ean13;   // the product's stored bar code, may be empty or not a valid EAN-13
 };
 
 struct Totals
@@ -48,18 +49,25 @@ struct SheetData
     QString imagem2;                  // the promotion's picture name (numbered sheets)
     QString promocao;                 // the promotion's description (numbered sheets)
     QString logotipo;                 // the company logo file, may be empty
+    qint64 codkitbloco = 0;           // the loaded kit the numbered sheets are for; 0: none
 };
 
 // The layout of the sheet, built once.
 std::shared_ptr<const banded::Layout> layout();
 
-// The item lines as printed: the first 31 items formatted, then blank rows up to 31.
+// The item lines as printed: the first 31 items formatted, then blank rows up to 31. The
+// product's code goes to "ean13" when it is a valid EAN-13 and to "codigo128" otherwise, and
+// as text to "codigobarras".
 std::vector<banded::Row> itemRows(const std::vector<Item> &items);
 std::vector<banded::Row> totalRows(const std::optional<Totals> &totals);
 
 // A picture file read for the sheet, reduced to what prints sharply at its largest frame; a
 // null image when the file is missing or unreadable.
 QImage loadPicture(const QString &path);
+
+// The code a numbered sheet prints beside its number: the loaded kit and the number, or
+// nothing when the sheets are not for a loaded kit.
+QString sheetCodeOf(const SheetData &data, int numficha);
 
 // count sheets numbered first, first+1, ... (none when count is 0 or less). keepGoing is
 // asked after each sheet with the sheets done; when it answers false nothing is returned.

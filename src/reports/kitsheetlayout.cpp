@@ -120,6 +120,9 @@ PageLayout firstPage()
         boldText(2.51, 0.71, 10, QStringLiteral("Entrega")),
         text(3.1, 0.66, 10, QStringLiteral("___/___/_______")),
         text(4.4, 0.35, 10, QStringLiteral("Representante:")),
+        // The sheet's code, read back by the scanner when the sheet is handed to a client.
+        parameter(1.62, 0.31, 7, QStringLiteral("codigoficha"), 0.8),
+        barcode(2.42, 0.24, 1.93, 0.22, Symbology::Code128, QStringLiteral("codigoficha"), true),
         parameter(4.42, 0.65, 10, QStringLiteral("representante"), 1.16),
     };
     Band cadastro{1.93, {}};
@@ -165,10 +168,12 @@ PageLayout firstPage()
 const std::vector<double> kLeftRules{0.02, 0.58, 0.91, 1.53, 2.4, 3.1, 3.83, 4.3};
 const std::vector<double> kRightRules{0.0, 0.66, 1.07, 1.87, 2.78, 3.52, 4.22, 5.68};
 
-void addRules(Band &band, const std::vector<double> &at, double top, double height)
+void addRules(Band &band, const std::vector<double> &at, double top, double height,
+              std::optional<double> skip = std::nullopt)
 {
     for (double x : at)
-        band.elements.push_back(vline(x, top, height));
+        if (x != skip)
+            band.elements.push_back(vline(x, top, height));
 }
 
 PageLayout secondPage()
@@ -201,8 +206,14 @@ PageLayout secondPage()
         field(0.99, 0.01, 9, QStringLiteral("punit"), 0.52),
         field(1.69, 0.01, 9, QStringLiteral("vlliq"), 0.69),
         hline(0.02, 0.17, 4.28),
+        // The product's code over the two columns the scanner settlement leaves unused, with
+        // its digits under the bars; the rule between those columns would cut the bars.
+        barcode(2.42, 0.008, 1.39, 0.092, Symbology::Ean13, QStringLiteral("ean13"), false),
+        barcode(2.42, 0.008, 1.39, 0.092, Symbology::Code128, QStringLiteral("codigo128"),
+                false),
+        centredField(field(2.42, 0.1, 5, QStringLiteral("codigobarras"), 1.39)),
     };
-    addRules(itens, kLeftRules, 0.0, 0.17);
+    addRules(itens, kLeftRules, 0.0, 0.17, 3.1);
     Band atencao{6.4, {}};
     atencao.top = 0.57;
     atencao.left = 4.47;

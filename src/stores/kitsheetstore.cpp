@@ -26,14 +26,14 @@ report::kitsheet::SheetData KitSheetStore::sheetData(qint64 codbloco, qint64 cod
     // database, so a short item table still gives a whole list.
     QSqlQuery items = m_sql.exec(
         QStringLiteral("select cadprod.descricao, itenskit.qt, itenskit.punit, itenskit.vlliq, "
-                       "itenskit.psugestao from itenskit "
+                       "itenskit.psugestao, cadprod.ean13 from itenskit "
                        "left join cadprod on cadprod.codprod=itenskit.codprod "
                        "where itenskit.codkit=? order by itenskit.coditemkit limit ?"),
         {codkit, report::kitsheet::kItemLines});
     while (items.next())
         data.items.push_back({items.value(0).toString(), items.value(1).toDouble(),
                               items.value(2).toDouble(), items.value(3).toDouble(),
-                              items.value(4).toDouble()});
+                              items.value(4).toDouble(), items.value(5).toString()});
 
     if (const auto totals = m_sql.firstRow(
             QStringLiteral("select sum(punit) vlunit, sum(qt) qt, sum(vlliq) vlliqd, "
@@ -56,6 +56,13 @@ report::kitsheet::SheetData KitSheetStore::sheetData(qint64 codbloco, qint64 cod
         if (!folder.isEmpty())
             data.foto = QDir(folder).filePath(data.foto);
     }
+
+    // The numbered sheets carry the code of the kit as loaded in this block; a kit is loaded
+    // in one block at most, so the pair names one row.
+    data.codkitbloco = m_sql.scalar(QStringLiteral("select min(codkitbloco) from kitbloco "
+                                                   "where codbloco=? and codkit=?"),
+                                    {codbloco, codkit})
+                           .toLongLong();
 
     const auto block = m_sql.firstRow(
         QStringLiteral("select cadrotavenda.Descricao as rota, cadfunc.nome as representante, "

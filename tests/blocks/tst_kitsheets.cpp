@@ -192,6 +192,38 @@ private slots:
         QCOMPARE(sheets.parameters(2).value(QStringLiteral("imagem2")), QStringLiteral("maio.bmp"));
     }
 
+    // The sheets name the kit as loaded in the block, and each item line the product's
+    // stored code; a blank sheet has no sheet code.
+    void sheetsCarryTheLoadedKitAndProductCodes()
+    {
+        sql().exec("update cadprod set ean13=? where codprod=?", {"7891000315507", 1001});
+        sql().exec("update cadprod set ean13=? where codprod=?", {"ANEL-77", 1003});
+        const qint64 codkitbloco =
+            sql().scalar("select codkitbloco from kitbloco where codkit=?", {10}).toLongLong();
+        const QString first = QStringLiteral("K%1-0007").arg(codkitbloco, 6, 10, QChar(u'0'));
+        open();
+        selectKit(10);
+        dialogs.inputs = {QStringLiteral("2"), QStringLiteral("7")};
+        page->ImprimirFicha->trigger();
+        QCOMPARE(dialogs.messages.size(), 0);
+        QCOMPARE(previews().size(), 1);
+        const QStringList pages = previewedPages(previews().first());
+        QCOMPARE(pages.size(), 4);
+        QVERIFY2(pages[0].contains(first), qPrintable(pages[0]));
+        QVERIFY(pages[2].contains(QString(first).replace(QStringLiteral("-0007"),
+                                                         QStringLiteral("-0008"))));
+        for (const QString &code : {QStringLiteral("7891000315507"), QStringLiteral("ANEL-77")})
+            QVERIFY2(pages[1].contains(code), qPrintable(code));
+
+        delete previews().first();
+        page->ImprimirFichasemBranco->trigger();
+        QCOMPARE(previews().size(), 1);
+        const QStringList blankPages = previewedPages(previews().first());
+        QCOMPARE(blankPages.size(), 2);
+        QVERIFY(!blankPages[0].contains(QStringLiteral("K%1-").arg(codkitbloco, 6, 10, QChar(u'0'))));
+        QVERIFY(blankPages[1].contains(QStringLiteral("7891000315507")));
+    }
+
     // Cancelling either box, or a number that is not whole, prints nothing.
     void nothingIsPrintedWhenTheBoxesRefuse_data()
     {

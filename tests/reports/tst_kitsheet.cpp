@@ -3,6 +3,7 @@
 #include "support/pdftext.h"
 
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +67,28 @@ int occurrences(const QString &page, const QString &word)
 {
     return int(page.count(QRegularExpression(
         QStringLiteral("(?<![\\w])%1(?![\\w])").arg(QRegularExpression::escape(word)))));
+}
+
+// The codes a scanner reads on one page of a PDF, as "SYMBOLOGY:value" (EAN-13:789...,
+// CODE-128:K000123-0041): the page rasterised as a printer at 300 dpi would, then decoded by
+// zbarimg (which answers 4 when the page holds no code at all).
+QStringList scannedCodes(const QString &pdf, int page, const QTemporaryDir &dir)
+{
+    const QString prefix = dir.filePath(QStringLiteral("page%1").arg(page));
+    toolOutput(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-gray"),
+                QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
+                QString::number(page), QStringLiteral("-l"), QString::number(page), pdf, prefix});
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"),
+               {QStringLiteral("-q"), prefix + QStringLiteral(".png")});
+    if (!zbar.waitForFinished(60000) || zbar.exitStatus() != QProcess::NormalExit
+        || (zbar.exitCode() != 0 && zbar.exitCode() != 4))
+        qFatal("zbarimg failed: %s", zbar.readAllStandardError().constData());
+    QStringList codes = QString::fromUtf8(zbar.readAllStandardOutput()).split(u'\n');
+    codes.removeAll(QString());
+    codes.sort();
+    return codes;
 }
 
 } // namespace
@@ -169,6 +192,71 @@ private slots:
         const QString heading =
             pages[0].split(u'\n').filter(QStringLiteral("CADASTRO DE REVENDEDOR")).value(0);
         QCOMPARE(heading.simplified(), QStringLiteral("CADASTRO DE REVENDEDOR"));
+    }
+
+    // Every bar code on a sheet decodes to the value printed beside it: the sheet's code in
+    // the heading, each item's product code on its line of the back page's left list.
+    void barCodesDecodeToTheValuesPrintedBesideThem_data()
+    {
+        QTest::addColumn<bool>("numbered");
+        QTest::addColumn<qint64>("codkitbloco");
+        QTest::addColumn<QString>("sheetCode");   // of the first sheet, empty for none
+        QTest::newRow("numbered, loaded kit")
+            << true << qint64(123) << QStringLiteral("K000123-0041");
+        QTest::newRow("numbered, large loaded kit")
+            << true << qint64(12345678) << QStringLiteral("K12345678-0041");
+        QTest::newRow("numbered, no loaded kit") << true << qint64(0) << QString();
+        QTest::newRow("blank sheet") << false << qint64(123) << QString();
+    }
+    void barCodesDecodeToTheValuesPrintedBesideThem()
+    {
+        QFETCH(bool, numbered);
+        QFETCH(qint64, codkitbloco);
+        QFETCH(QString, sheetCode);
+        ks::SheetData data = kitOf(6);
+        data.codkitbloco = codkitbloco;
+        // Valid EAN-13s, one with a wrong check digit and one not numeric (both Code 128),
+        // one product without a code, one code stored with blanks around it.
+        const QStringList stored{QStringLiteral("7891000315507"), QStringLiteral("7891234567890"),
+                                 QStringLiteral("ANEL-77"), QString(),
+                                 QStringLiteral(" 7896023001017 "),
+                                 QStringLiteral("4012345678901")};
+        QStringList expected;
+        for (int i = 0; i < stored.size(); ++i) {
+            data.items[size_t(i)].ean13 = stored[i];
+            const QString code = stored[i].trimmed();
+            if (!code.isEmpty())
+                expected << (i == 1 || i == 2 ? QStringLiteral("CODE-128:") : QStringLiteral("EAN-13:"))
+                                + code;
+        }
+        expected.sort();
+
+        const auto document = numbered ? ks::numberedSheets(data, 41, 2)
+                                       : std::optional(ks::blankSheet(data));
+        QVERIFY(document);
+        QTemporaryDir dir;
+        const QString pdf = writeSheets(*document, dir, QStringLiteral("codes.pdf"));
+        const QStringList text = pdfTextPages(pdf);
+        QCOMPARE(text.size(), numbered ? 4 : 2);
+
+        const QStringList front = scannedCodes(pdf, 1, dir);
+        const QString code128 = QStringLiteral("CODE-128:");
+        QCOMPARE(front, sheetCode.isEmpty() ? QStringList() : QStringList{code128 + sheetCode});
+        if (!sheetCode.isEmpty()) {
+            QVERIFY2(text[0].contains(sheetCode), qPrintable(text[0]));
+            // The second sheet carries its own number.
+            const QString second = QString(sheetCode).replace(QStringLiteral("-0041"),
+                                                              QStringLiteral("-0042"));
+            QCOMPARE(scannedCodes(pdf, 3, dir), QStringList{code128 + second});
+            QVERIFY(text[2].contains(second));
+        }
+
+        QCOMPARE(scannedCodes(pdf, 2, dir), expected);
+        for (int i = 0; i < stored.size(); ++i) {
+            const QString code = stored[i].trimmed();
+            if (!code.isEmpty())
+                QVERIFY2(text[1].contains(code), qPrintable(code));
+        }
     }
 
     void noSheetsForACountOfZeroOrLess()

@@ -1,0 +1,274 @@
+// Measures settling a 40-item client kit by 40 scans in "Prestação de Contas": for each scan,
+// from the Enter key's arrival in the scan box to the grids and totals showing the piece,
+// against the same statements sent through the MariaDB C client library in this process.
+//
+//   bench_scans SOCKET SCHEMA [ROUNDS]
+//
+// The bench adds its own block, kit, client and 40 products to the schema.
+
+#include "app/scanbox.h"
+#include "benchsupport.h"
+#include "blocks/frmprestacaodecontas.h"
+#include "core/appcontext.h"
+#include "core/dialogs.h"
+#include "core/programlauncher.h"
+#include "core/querygridmodel.h"
+#include "core/signedinuser.h"
+#include "core/sql.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextStream>
+#include <QtTest>
+
+using namespace kav;
+using kav::bench::BenchConnection;
+using kav::bench::CClient;
+using kav::bench::median;
+
+namespace {
+
+QTextStream out(stdout);
+constexpr int kScans = 40;
+
+class QuietDialogs : public Dialogs
+{
+public:
+    Button message(const QString &title, const QString &text, Icon, Buttons, Button def) override
+    {
+        out << "  [mensagem] " << title << ": " << text << "\n";
+        return def == NoButton ? Ok : def;
+    }
+    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+};
+
+class NoLauncher : public ProgramLauncher
+{
+public:
+    bool startDetached(const QString &, const QStringList &) override { return false; }
+    bool openWithDesktop(const QString &) override { return false; }
+    bool openWebPage(const QUrl &) override { return false; }
+    bool isInstalled(const QString &) const override { return false; }
+};
+
+// The baseline's statements: ClientKitStore's returnScanned, addReturned, showItems,
+// showReturnedItems, itemTotals and returnedTotals (src/stores/clientkitstore.cpp), word for
+// word, or the comparison means nothing.
+namespace store {
+const QString returned =
+    QStringLiteral("itensclientekit.devolvida='S' and itensclientekit.dtdevolucao is not null");
+const QString linesOfCode = QStringLiteral(
+    "select itensclientekit.coditemclientekit, itensclientekit.qt, "
+    "coalesce(itensclientekit.qtdevolvido,0) as qtdevolvido, "
+    "cadprod.descricao "
+    "from itensclientekit "
+    "join cadprod on cadprod.codprod=itensclientekit.codprod "
+    "where itensclientekit.codclientekit=? and cadprod.ean13=? "
+    "order by itensclientekit.coditemclientekit for update");
+const QString addReturned = QStringLiteral(
+    "update itensclientekit set devolvida='S', "
+    "dtdevolucao=current_date, "
+    "qtdevolvido=coalesce(qtdevolvido,0)+? where coditemclientekit=?");
+const QString items = QStringLiteral(
+    "select itensclientekit.coditemclientekit, itensclientekit.codprod, "
+    "cadprod.descricao, itensclientekit.vltotal as punit, itensclientekit.qt, "
+    "itensclientekit.qtdevolvido, "
+    "(itensclientekit.vltotal*itensclientekit.qt) as total "
+    "from itensclientekit "
+    "left join cadprod on cadprod.codprod=itensclientekit.codprod "
+    "where itensclientekit.codclientekit=? "
+    "order by itensclientekit.coditemclientekit");
+const QString returnedItems =
+    QStringLiteral("select itensclientekit.coditemclientekit, itensclientekit.codprod, "
+                   "cadprod.descricao, itensclientekit.vltotal as punit, "
+                   "itensclientekit.qtdevolvido as qt, "
+                   "(itensclientekit.vltotal*itensclientekit.qtdevolvido) as total "
+                   "from itensclientekit "
+                   "left join cadprod on cadprod.codprod=itensclientekit.codprod where ")
+    + returned
+    + QStringLiteral(" and itensclientekit.codclientekit=? "
+                     "order by itensclientekit.coditemclientekit");
+const QString itemTotals =
+    QStringLiteral("select sum(qt) qt, sum(vltotal*qt) total from itensclientekit "
+                   "where codclientekit=? group by codclientekit");
+const QString returnedTotals = QStringLiteral("select sum(qtdevolvido) qt, "
+                                              "sum(vltotal*qtdevolvido) total "
+                                              "from itensclientekit where ")
+                               + returned
+                               + QStringLiteral(" and codclientekit=? group by codclientekit");
+} // namespace store
+
+struct Fixture
+{
+    qint64 codclientekit = 0;
+    QStringList codes;
+    std::vector<qint64> items;   // the line of each code, in the same order
+};
+
+// A block with one loaded kit handed to one client, 40 products of one piece each.
+Fixture makeFixture(const Sql &sql)
+{
+    Fixture made;
+    const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch());
+    const qint64 bloco = sql.insert(QStringLiteral("insert into cadbloco (descricao, dtmontagem, "
+                                                   "ativo) values (?, current_date, 'S')"),
+                                    {QStringLiteral("BENCH SCAN %1").arg(stamp)});
+    const qint64 codkit =
+        sql.scalar(QStringLiteral("select coalesce(max(codkit),0)+1 from kits")).toLongLong();
+    sql.exec(QStringLiteral("insert into kits (codkit, descricaokit) values (?, ?)"),
+             {codkit, QStringLiteral("KIT BENCH")});
+    const qint64 kitbloco = sql.insert(
+        QStringLiteral("insert into kitbloco (qtd, vlrunitario, vltotal, dtinsercao, codbloco, "
+                       "codkit, descricao) values (1, 100, 100, current_date, ?, ?, ?)"),
+        {bloco, codkit, QStringLiteral("KIT BENCH")});
+    const qint64 cliente = sql.insert(
+        QStringLiteral("insert into cadcliente (cliente) values (?)"), {QStringLiteral("BENCH")});
+    made.codclientekit = sql.insert(
+        QStringLiteral("insert into clientekit (codbloco, codkitbloco, codkit, codcli, vlkit, "
+                       "numficha) values (?, ?, ?, ?, 100, 1)"),
+        {bloco, kitbloco, codkit, cliente});
+    const qint64 firstProduct =
+        sql.scalar(QStringLiteral("select coalesce(max(codprod),0)+1 from cadprod")).toLongLong();
+    for (int i = 0; i < kScans; ++i) {
+        const QString code = QStringLiteral("B%1-%2").arg(stamp).arg(i, 2, 10, QChar(u'0'));
+        sql.exec(QStringLiteral("insert into cadprod (codprod, descricao, ean13) "
+                                "values (?, ?, ?)"),
+                 {firstProduct + i, QStringLiteral("PECA %1").arg(i + 1), code});
+        made.items.push_back(sql.insert(
+            QStringLiteral("insert into itensclientekit (codprod, codclientekit, codcli, "
+                           "vltotal, qt, codbloco, codkit, devolvida, qtdevolvido) "
+                           "values (?, ?, ?, 2.5, 1, ?, ?, 'N', 0)"),
+            {firstProduct + i, made.codclientekit, cliente, bloco, codkit}));
+        made.codes << code;
+    }
+    return made;
+}
+
+void putBack(const Sql &sql, qint64 codclientekit)
+{
+    sql.exec(QStringLiteral("update itensclientekit set devolvida='N', dtdevolucao=null, "
+                            "qtdevolvido=0 where codclientekit=?"),
+             {codclientekit});
+}
+
+struct Times
+{
+    std::vector<double> ms;
+    std::vector<double> handledMs;   // the program only: Enter handled, before painting
+    double median() const { return bench::median(ms); }
+    double worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+// The program: the codes typed into the open dialog's scan box, Enter timed until the dialog
+// has handled it and painted.
+Times programScans(AppContext context, const Fixture &fixture)
+{
+    Times times;
+    TfrmPrestacaoDeContas dialog(context, fixture.codclientekit);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        qFatal("dialog not shown");
+    QLineEdit *box = dialog.edtCodigoBarras;
+    box->setFocus();
+    for (const QString &code : fixture.codes) {
+        QTest::keyClicks(box, code);
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(box, Qt::Key_Return);
+        times.handledMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        dialog.repaint();
+        QCoreApplication::processEvents();
+        times.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    // Every piece must show as returned, or the times measured something else.
+    const QString shown = dialog.lblQtDevolvidos->text();
+    if (!shown.contains(QString::number(kScans)))
+        qFatal("returned count shown: %s", qPrintable(shown));
+    dialog.hide();
+    return times;
+}
+
+Times baselineScans(CClient &client, const Fixture &fixture)
+{
+    Times times;
+    const QVariant kit = fixture.codclientekit;
+    for (size_t i = 0; i < fixture.items.size(); ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        client.run("start transaction");
+        // Each product stands on one line, so the line the select finds is the fixture's.
+        if (client.run(client.inline_(store::linesOfCode, {kit, fixture.codes[qsizetype(i)]}))
+            != 1)
+            qFatal("C client: the code's line is not found");
+        client.run(client.inline_(store::addReturned, {1, fixture.items[i]}));
+        if (client.affectedRows() != 1)
+            qFatal("C client: the piece was not written");
+        client.run("commit");
+        client.run(client.inline_(store::items, {kit}));
+        client.run(client.inline_(store::returnedItems, {kit}));
+        client.run(client.inline_(store::returnedTotals, {kit}));
+        client.run(client.inline_(store::itemTotals, {kit}));
+        times.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        out << "uso: bench_scans SOCKET ESQUEMA [RODADAS]\n";
+        return 2;
+    }
+    const QString socket = args.at(1);
+    const QString schema = args.at(2);
+    const int rounds = std::max(1, args.value(3, QStringLiteral("3")).toInt());
+
+    BenchConnection connection(socket, schema);
+    QuietDialogs dialogs;
+    NoLauncher launcher;
+    SignedInUser user;
+    user.code = QStringLiteral("1");
+    user.login = QStringLiteral("ADMIN");
+    user.profile = QStringLiteral("1");
+    AppContext context{connection.conexao, dialogs, user, connection.installation, launcher};
+    CClient client(socket, schema);
+    const Sql sql(connection.conexao);
+    const Fixture fixture = makeFixture(sql);
+
+    Times program;
+    Times baseline;
+    for (int r = 0; r < rounds; ++r) {
+        putBack(sql, fixture.codclientekit);
+        const Times p = programScans(context, fixture);
+        program.ms.insert(program.ms.end(), p.ms.begin(), p.ms.end());
+        program.handledMs.insert(program.handledMs.end(), p.handledMs.begin(), p.handledMs.end());
+        putBack(sql, fixture.codclientekit);
+        const Times b = baselineScans(client, fixture);
+        baseline.ms.insert(baseline.ms.end(), b.ms.begin(), b.ms.end());
+    }
+    out << "Prestação de Contas, " << kScans << " leituras x " << rounds << " rodadas\n";
+    out << QStringLiteral("  programa: mediana %1 ms, pior %2 ms\n")
+               .arg(program.median(), 0, 'f', 2)
+               .arg(program.worst(), 0, 'f', 2);
+    out << QStringLiteral("  programa sem pintar: mediana %1 ms\n")
+               .arg(median(program.handledMs), 0, 'f', 2);
+    out << QStringLiteral("  cliente C: mediana %1 ms, pior %2 ms\n")
+               .arg(baseline.median(), 0, 'f', 2)
+               .arg(baseline.worst(), 0, 'f', 2);
+    out << QStringLiteral("  razão das medianas: %1\n")
+               .arg(program.median() / std::max(1e-9, baseline.median()), 0, 'f', 2);
+    return 0;
+}
