@@ -27,37 +27,14 @@
 using namespace kav;
 using kav::bench::BenchConnection;
 using kav::bench::CClient;
+using kav::bench::NoLauncher;
+using kav::bench::QuietDialogs;
 using kav::bench::median;
 
 namespace {
 
 QTextStream out(stdout);
 constexpr int kScans = 40;
-
-class QuietDialogs : public Dialogs
-{
-public:
-    Button message(const QString &title, const QString &text, Icon, Buttons, Button def) override
-    {
-        out << "  [mensagem] " << title << ": " << text << "\n";
-        return def == NoButton ? Ok : def;
-    }
-    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-};
-
-class NoLauncher : public ProgramLauncher
-{
-public:
-    bool startDetached(const QString &, const QStringList &) override { return false; }
-    bool openWithDesktop(const QString &) override { return false; }
-    bool openWebPage(const QUrl &) override { return false; }
-    bool isInstalled(const QString &) const override { return false; }
-};
 
 // The baseline's statements: ClientKitStore's returnScanned, addReturned, showItems,
 // showReturnedItems, itemTotals and returnedTotals (src/stores/clientkitstore.cpp), word for

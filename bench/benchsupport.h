@@ -3,11 +3,14 @@
 #pragma once
 
 #include "core/conexao.h"
+#include "core/dialogs.h"
+#include "core/programlauncher.h"
 #include "core/settings.h"
 
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QTextStream>
 #include <QVariant>
 #include <QVariantList>
 #include <QtGlobal>
@@ -26,6 +29,34 @@ inline double median(std::vector<double> values)
     const size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
+
+// A dialogs service that answers every question with its default and prints the message, so a
+// screen measured by a benchmark never waits for a person.
+class QuietDialogs : public Dialogs
+{
+public:
+    Button message(const QString &title, const QString &text, Icon, Buttons, Button def) override
+    {
+        QTextStream(stdout) << "  [mensagem] " << title << ": " << text << "\n";
+        return def == NoButton ? Ok : def;
+    }
+    std::optional<QString> inputText(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+};
+
+// A launcher that starts nothing.
+class NoLauncher : public ProgramLauncher
+{
+public:
+    bool startDetached(const QString &, const QStringList &) override { return false; }
+    bool openWithDesktop(const QString &) override { return false; }
+    bool openWebPage(const QUrl &) override { return false; }
+    bool isInstalled(const QString &) const override { return false; }
+};
 
 // The program's own connection to the bench schema, through the private server's socket.
 struct BenchConnection
