@@ -83,8 +83,10 @@ TfrmLogin::TfrmLogin(AppContext context, QWidget *parent)
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
 
-    // The second reading of the settings files, as the station expects of this window.
+void TfrmLogin::readSettingsFiles()
+{
     guarded(m_context.dialogs, [this] {
         m_context.conexao.reopenFromSettingsFiles(SettingsFileLocations::standard());
     });

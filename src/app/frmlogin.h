@@ -20,6 +20,11 @@ public:
     QLineEdit *ValorNome() const { return m_nome; }
     QLineEdit *ValorSenha() const { return m_senha; }
 
+    // The second reading of the settings files, as the station expects of this window: the
+    // host and schema again, without the station marker, so the password chosen at start-up
+    // stays. Start-up calls it once the window is on screen; an error goes to the error box.
+    void readSettingsFiles();
+
 signals:
     void signedIn();
     void terminateRequested();

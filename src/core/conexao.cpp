@@ -12,15 +12,26 @@ TConexao::TConexao(const InstallationSettings &installation, const QString &conn
     , m_settings(installation.builtInConnection())
     , m_name(connectionName)
 {
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
-    apply();
 }
 
 TConexao::~TConexao()
 {
+    if (!m_driverLoaded)
+        return;
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
+}
+
+// The driver loads on first use, not at start: the sign-in window shows before it is needed.
+QSqlDatabase &TConexao::database()
+{
+    if (!m_driverLoaded) {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+        m_driverLoaded = true;
+        apply();
+    }
+    return m_db;
 }
 
 void TConexao::setSettings(const ConnectionSettings &settings)
@@ -40,6 +51,8 @@ bool reachesServerLocally(const ConnectionSettings &settings)
 
 void TConexao::apply()
 {
+    if (!m_driverLoaded)
+        return;
     m_db.setHostName(m_settings.host);
     m_db.setDatabaseName(m_settings.schema);
     m_db.setUserName(m_settings.user);
@@ -56,7 +69,7 @@ void TConexao::apply()
 
 bool TConexao::isOpen() const
 {
-    return m_db.isOpen();
+    return m_driverLoaded && m_db.isOpen();
 }
 
 QString TConexao::messageOf(const QSqlError &error)
@@ -70,21 +83,23 @@ QString TConexao::messageOf(const QSqlError &error)
 
 void TConexao::open()
 {
-    m_db.close();
+    QSqlDatabase &db = database();
+    db.close();
     apply();
-    if (!m_db.open())
-        throw DbError(messageOf(m_db.lastError()));
+    if (!db.open())
+        throw DbError(messageOf(db.lastError()));
 }
 
 void TConexao::ensureOpen()
 {
-    if (!m_db.isOpen())
+    if (!isOpen())
         open();
 }
 
 void TConexao::close()
 {
-    m_db.close();
+    if (m_driverLoaded)
+        m_db.close();
 }
 
 bool TConexao::readSettingsFiles(const SettingsFileLocations &locations, bool readStationMarker)

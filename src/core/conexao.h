@@ -42,7 +42,7 @@ public:
     // Opens when closed: every statement goes through here first.
     void ensureOpen();
     void close();
-    QSqlDatabase &database() { return m_db; }
+    QSqlDatabase &database();
     QString connectionName() const { return m_name; }
 
     // The message of the driver's last error, preferring the server's own text.
@@ -55,6 +55,7 @@ private:
     ConnectionSettings m_settings;
     QString m_name;
     QSqlDatabase m_db;
+    bool m_driverLoaded = false;
 };
 
 } // namespace kav

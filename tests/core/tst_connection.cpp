@@ -104,6 +104,7 @@ private slots:
 
         AppContext context{conexao, env.dialogs, env.user, env.installation, env.launcher};
         TfrmLogin login(context);
+        login.readSettingsFiles();
         QCOMPARE(env.dialogs.messages.size(), 2);
         QVERIFY(env.dialogs.messages.at(1).text.contains(QLatin1String("esquema_que_nao_existe")));
         QVERIFY(!conexao.isOpen());
