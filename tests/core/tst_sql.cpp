@@ -166,9 +166,10 @@ private slots:
                 conexao.open();
                 const Sql theirs(conexao);
                 Transaction transaction(conexao);
+                // From the higher code up only, so the lower row stays free for this side.
                 theirs.execute(QStringLiteral("update cadbanco set banco='OUTRA' "
-                                              "where codbanco<>? and codbanco<>?"),
-                               {low, earlier});
+                                              "where codbanco>=?"),
+                               {high});
                 holding = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(600));
                 theirs.execute(QStringLiteral("update cadbanco set banco='OUTRA' where codbanco=?"),
