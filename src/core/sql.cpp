@@ -3,7 +3,10 @@
 #include "core/conexao.h"
 #include "core/errors.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSqlError>
+#include <map>
 
 namespace kav {
 
@@ -14,6 +17,50 @@ bool connectionLost(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
     return code == QLatin1String("2006") || code == QLatin1String("2013");
+}
+
+// A deadlock, or on a Galera cluster a write that lost certification to another node's: the
+// server has rolled back the whole statement (and any transaction around it).
+bool writeConflict(const QSqlError &error)
+{
+    return error.nativeErrorCode() == QLatin1String("1213");
+}
+
+// Connections with a Transaction open. A conflict inside one has already thrown away the earlier
+// statements of that unit of work, so only a statement standing alone may be run again.
+QMutex transactionsMutex;
+std::map<const TConexao *, int> openTransactions;
+
+bool inTransaction(const TConexao &conexao)
+{
+    const QMutexLocker lock(&transactionsMutex);
+    const auto found = openTransactions.find(&conexao);
+    return found != openTransactions.end() && found->second > 0;
+}
+
+void transactionOpened(const TConexao &conexao)
+{
+    const QMutexLocker lock(&transactionsMutex);
+    ++openTransactions[&conexao];
+}
+
+void transactionClosed(const TConexao &conexao)
+{
+    const QMutexLocker lock(&transactionsMutex);
+    const auto found = openTransactions.find(&conexao);
+    if (found != openTransactions.end() && --found->second <= 0)
+        openTransactions.erase(found);
+}
+
+bool run(QSqlQuery &query, const QString &statement, const QVariantList &values)
+{
+    if (values.isEmpty())
+        return query.exec(statement);
+    if (!query.prepare(statement))
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values.at(i));
+    return query.exec();
 }
 
 [[noreturn]] void fail(TConexao &conexao, const QSqlError &error)
@@ -42,17 +89,10 @@ QSqlQuery Sql::exec(const QString &statement, const QVariantList &values) const
 {
     m_conexao.ensureOpen();
     QSqlQuery query(m_conexao.database());
-    bool ok = false;
-    if (values.isEmpty()) {
-        ok = query.exec(statement);
-    } else {
-        ok = query.prepare(statement);
-        if (ok) {
-            for (qsizetype i = 0; i < values.size(); ++i)
-                query.bindValue(int(i), values.at(i));
-            ok = query.exec();
-        }
-    }
+    bool ok = run(query, statement, values);
+    // A statement on its own that lost a conflict left nothing behind: one more try.
+    if (!ok && writeConflict(query.lastError()) && !inTransaction(m_conexao))
+        ok = run(query, statement, values);
     if (!ok)
         fail(m_conexao, query.lastError());
     return query;
@@ -99,12 +139,15 @@ Transaction::Transaction(TConexao &conexao)
     if (!m_conexao.database().transaction())
         fail(m_conexao, m_conexao.database().lastError());
     m_active = true;
+    transactionOpened(m_conexao);
 }
 
 Transaction::~Transaction()
 {
-    if (m_active)
+    if (m_active) {
         m_conexao.database().rollback();
+        transactionClosed(m_conexao);
+    }
 }
 
 void Transaction::commit()
@@ -112,6 +155,7 @@ void Transaction::commit()
     if (!m_active)
         return;
     m_active = false;
+    transactionClosed(m_conexao);
     if (!m_conexao.database().commit()) {
         const QSqlError error = m_conexao.database().lastError();
         m_conexao.database().rollback();

@@ -3,6 +3,9 @@
 #include "support/testdatabase.h"
 
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace kav;
 using namespace kav::test;
@@ -34,7 +37,11 @@ private slots:
             QStringLiteral("insert into cadbanco (banco) values (?)"), {QStringLiteral("A")});
         const qint64 second = sql.insert(
             QStringLiteral("insert into cadbanco (banco) values (?)"), {QStringLiteral("B")});
-        QCOMPARE(second, first + 1);
+        // A cluster steps codes by its node count, so only "its own row" is certain.
+        QVERIFY(second != first);
+        QCOMPARE(sql.scalar(QStringLiteral("select banco from cadbanco where codbanco=?"),
+                            {first}).toString(),
+                 QStringLiteral("A"));
         QCOMPARE(sql.scalar(QStringLiteral("select banco from cadbanco where codbanco=?"),
                             {second}).toString(),
                  QStringLiteral("B"));
@@ -120,6 +127,91 @@ private slots:
                                         {likeContains(typed)}))
             names << row.value(0).toString();
         QCOMPARE(names, found);
+    }
+
+    // Another workstation holds most of the rows and then reaches for the one this workstation's
+    // statement already took: the server picks this (lighter) side as the deadlock's loser. A
+    // statement standing alone is run again and lands once the other side commits; one inside a
+    // transaction is refused, since the server has thrown away the earlier work with it.
+    void writeConflict_data()
+    {
+        QTest::addColumn<bool>("insideTransaction");
+        QTest::newRow("statement alone: run again") << false;
+        QTest::newRow("inside a transaction: refused whole") << true;
+    }
+    void writeConflict()
+    {
+        QFETCH(bool, insideTransaction);
+        TestEnvironment env;
+        const Sql sql(*env.conexao);
+        const auto bank = [&](const QString &name) {
+            return sql.insert(QStringLiteral("insert into cadbanco (banco) values (?)"), {name});
+        };
+        const qint64 earlier = bank(QStringLiteral("ANTES"));
+        const qint64 low = bank(QStringLiteral("X"));
+        const qint64 high = bank(QStringLiteral("X"));
+        for (int i = 0; i < 40; ++i)
+            bank(QStringLiteral("X"));
+        const auto name = [&](qint64 code) {
+            return sql.scalar(QStringLiteral("select banco from cadbanco where codbanco=?"), {code})
+                .toString();
+        };
+
+        std::atomic<bool> holding = false;
+        std::atomic<bool> otherFailed = false;
+        std::thread other([&] {
+            try {
+                TConexao conexao(serverInstallation(), QStringLiteral("conflict-other"));
+                conexao.setSettings(env.conexao->settings());
+                conexao.open();
+                const Sql theirs(conexao);
+                Transaction transaction(conexao);
+                // From the higher code up only, so the lower row stays free for this side.
+                theirs.execute(QStringLiteral("update cadbanco set banco='OUTRA' "
+                                              "where codbanco>=?"),
+                               {high});
+                holding = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                theirs.execute(QStringLiteral("update cadbanco set banco='OUTRA' where codbanco=?"),
+                               {low});
+                transaction.commit();
+            } catch (...) {
+                otherFailed = true;
+            }
+        });
+        while (!holding && !otherFailed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+        const QString both = QStringLiteral("update cadbanco set banco='ESTA' "
+                                            "where codbanco in (?, ?)");
+        bool refused = false;
+        int touched = -1;
+        try {
+            if (insideTransaction) {
+                Transaction transaction(*env.conexao);
+                sql.execute(QStringLiteral("update cadbanco set banco='ESTA' where codbanco=?"),
+                            {earlier});
+                touched = sql.execute(both, {low, high});
+                transaction.commit();
+            } else {
+                touched = sql.execute(both, {low, high});
+            }
+        } catch (const DbError &) {
+            refused = true;
+        }
+        other.join();
+        QVERIFY(!otherFailed);
+        QCOMPARE(refused, insideTransaction);
+        if (insideTransaction) {
+            // Nothing of the unit of work is left: the earlier row kept its name.
+            QCOMPARE(name(earlier), QStringLiteral("ANTES"));
+            QCOMPARE(name(low), QStringLiteral("OUTRA"));
+            QCOMPARE(name(high), QStringLiteral("OUTRA"));
+        } else {
+            QCOMPARE(touched, 2);
+            QCOMPARE(name(low), QStringLiteral("ESTA"));
+            QCOMPARE(name(high), QStringLiteral("ESTA"));
+        }
     }
 
     // A session the server dropped is reopened at once, and the user is told to repeat.

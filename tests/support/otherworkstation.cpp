@@ -10,7 +10,7 @@ OtherWorkstation::OtherWorkstation(const ConnectionSettings &settings, int delay
                                    std::function<void(TConexao &)> action)
     : m_thread([=, this] {
         TConexao conexao(serverInstallation(), QStringLiteral("other-workstation"));
-        conexao.setSettings(settings);
+        conexao.setSettings(otherWorkstationSettings(settings));
         conexao.open();
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         try {

@@ -27,6 +27,14 @@ InstallationSettings serverInstallation()
     return s;
 }
 
+ConnectionSettings otherWorkstationSettings(ConnectionSettings settings)
+{
+    const QString other = qEnvironmentVariable("KAVELOR_TEST_OTHER_SOCKET");
+    if (!other.isEmpty() && settings.socket == qEnvironmentVariable("KAVELOR_TEST_SOCKET"))
+        settings.socket = other;
+    return settings;
+}
+
 QString testSchemaName()
 {
     QString name = QCoreApplication::applicationName();

@@ -15,6 +15,10 @@ namespace kav::test {
 // (KAVELOR_TEST_SOCKET). Throws when the run has no server: such a test fails, never skips.
 InstallationSettings serverInstallation();
 
+// The same settings aimed where another workstation connects: on a cluster run another node
+// (KAVELOR_TEST_OTHER_SOCKET), so what one writes reaches the other only through replication.
+ConnectionSettings otherWorkstationSettings(ConnectionSettings settings);
+
 // A schema name of this test program's own, so programs running side by side never meet.
 QString testSchemaName();
 
