@@ -89,6 +89,7 @@ class TestFieldFuzz : public QObject
     Q_OBJECT
 private:
     std::unique_ptr<TestEnvironment> env;
+    int narrowed = 0;
 
     ColumnFacts facts(const QString &table, const QString &column)
     {
@@ -130,10 +131,92 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<TestEnvironment>();
+        // A schema apart from the one each further environment starts on, so the demo rows
+        // stay for every screen.
+        freshSchema(*env->conexao, testSchemaName() + "_fuzz");
         env->signInAdministrator();
         loadDemoData(*env->conexao);
     }
     void cleanupTestCase() { env.reset(); }
+
+    // A firm's own database may hold narrower columns than the ones this program creates; on a
+    // lenient server (no strict mode) the server would cut what does not fit without a word.
+    void fieldsFollowTheirColumnsOnALenientServer_data()
+    {
+        QTest::addColumn<QString>("columnDefinition");
+        QTest::addColumn<QString>("fieldName");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal");
+
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("narrower varchar cuts in the field")
+            << "Descricao varchar(12)" << "edtDescricao" << "ROTA DO LITORAL NORTE"
+            << "ROTA DO LITO" << QString();
+        QTest::newRow("text type counted in bytes")
+            << "Descricao tinytext" << "edtDescricao" << QString(200, QChar(0xE7))
+            << QString(85, QChar(0xE7)) << QString();
+        QTest::newRow("wider column keeps the screen's own length")
+            << "Descricao varchar(300)" << "edtDescricao" << QString(150, u'x')
+            << QString(100, u'x') << QString();
+        QTest::newRow("memo too long is refused, never cut")
+            << "obs varchar(10)" << "mmoObs" << "SEGUNDAS E SEXTAS" << "SEGUNDAS E SEXTAS"
+            << "O campo Observação aceita no máximo 10 caracteres.";
+        QTest::newRow("memo counts characters, not UTF-16 units")
+            << "obs varchar(10)" << "mmoObs" << emoji.repeated(10) << emoji.repeated(10)
+            << QString();
+        QTest::newRow("memo of a text type counts bytes")
+            << "obs tinytext" << "mmoObs" << QString(128, QChar(0xE7)) << QString(128, QChar(0xE7))
+            << "O campo Observação aceita no máximo 255 caracteres. Letras acentuadas e "
+               "símbolos ocupam mais de um.";
+    }
+    void fieldsFollowTheirColumnsOnALenientServer()
+    {
+        QFETCH(QString, columnDefinition);
+        QFETCH(QString, fieldName);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+
+        // A schema of its own: what a column holds is read once per schema.
+        TestEnvironment local;
+        freshSchema(*local.conexao, testSchemaName() + "_narrow" + QString::number(++narrowed));
+        const Sql sql(*local.conexao);
+        sql.exec("set session sql_mode = ''");
+        // A text type takes no index without a prefix length.
+        sql.exec("alter table cadrotavenda drop index ix_cadrotavenda_descricao");
+        sql.exec("alter table cadrotavenda modify " + columnDefinition);
+        const qint64 route = sql.insert(
+            "insert into cadrotavenda (Descricao, obs) values ('ROTA', 'OBS')");
+
+        std::unique_ptr<QWidget> screen(screenKind("TfrmCadRotas")->create(local.context()));
+        screen->setAttribute(Qt::WA_DeleteOnClose, false);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        local.dialogs.clear();
+        button(screen.get(), "btnAlterar")->click();
+        auto *field = screen->findChild<QWidget *>(fieldName);
+        QVERIFY(field);
+        paste(field, pasted);
+        QCOMPARE(typedText(field), shown);
+        button(screen.get(), "btnSalvar")->click();
+
+        const QString column = columnDefinition.section(u' ', 0, 0);
+        const QString stored = sql.scalar("select " + column
+                                              + " from cadrotavenda where CodRotaVenda = ?",
+                                          {route})
+                                   .toString();
+        if (refusal.isEmpty()) {
+            QCOMPARE(local.dialogs.texts(), QStringList());
+            QCOMPARE(stored, shown);
+        } else {
+            QCOMPARE(local.dialogs.texts(), QStringList{refusal});
+            QVERIFY(button(screen.get(), "btnSalvar")->isEnabled());
+            QCOMPARE(typedText(field), shown);
+            QCOMPARE(stored, QStringLiteral("OBS"));
+            button(screen.get(), "btnCancelar")->click();
+        }
+    }
 
     void everyTextFieldStoresWhatItShowsOrSaysWhy_data()
     {
