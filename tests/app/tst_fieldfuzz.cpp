@@ -90,6 +90,10 @@ class TestFieldFuzz : public QObject
 private:
     std::unique_ptr<TestEnvironment> env;
     int narrowed = 0;
+    // The screen under test, closed after each case whatever failed.
+    QPointer<QWidget> screen;
+    // The environment of a case on narrowed columns; it outlives the screen.
+    std::unique_ptr<TestEnvironment> narrowEnv;
 
     ColumnFacts facts(const QString &table, const QString &column)
     {
@@ -138,6 +142,16 @@ private slots:
         loadDemoData(*env->conexao);
     }
     void cleanupTestCase() { env.reset(); }
+    void init()
+    {
+        if (env)
+            env->dialogs.clear();
+    }
+    void cleanup()
+    {
+        delete screen.data();
+        narrowEnv.reset();
+    }
 
     // A firm's own database may hold narrower columns than the ones this program creates; on a
     // lenient server (no strict mode) the server would cut what does not fit without a word.
@@ -179,7 +193,8 @@ private slots:
         QFETCH(QString, refusal);
 
         // A schema of its own: what a column holds is read once per schema.
-        TestEnvironment local;
+        narrowEnv = std::make_unique<TestEnvironment>();
+        TestEnvironment &local = *narrowEnv;
         freshSchema(*local.conexao, testSchemaName() + "_narrow" + QString::number(++narrowed));
         const Sql sql(*local.conexao);
         sql.exec("set session sql_mode = ''");
@@ -189,17 +204,17 @@ private slots:
         const qint64 route = sql.insert(
             "insert into cadrotavenda (Descricao, obs) values ('ROTA', 'OBS')");
 
-        std::unique_ptr<QWidget> screen(screenKind("TfrmCadRotas")->create(local.context()));
+        screen = screenKind("TfrmCadRotas")->create(local.context());
         screen->setAttribute(Qt::WA_DeleteOnClose, false);
         screen->show();
-        QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+        QVERIFY(QTest::qWaitForWindowActive(screen));
         local.dialogs.clear();
-        button(screen.get(), "btnAlterar")->click();
+        button(screen.data(), "btnAlterar")->click();
         auto *field = screen->findChild<QWidget *>(fieldName);
         QVERIFY(field);
         paste(field, pasted);
         QCOMPARE(typedText(field), shown);
-        button(screen.get(), "btnSalvar")->click();
+        button(screen.data(), "btnSalvar")->click();
 
         const QString column = columnDefinition.section(u' ', 0, 0);
         const QString stored = sql.scalar("select " + column
@@ -211,10 +226,10 @@ private slots:
             QCOMPARE(stored, shown);
         } else {
             QCOMPARE(local.dialogs.texts(), QStringList{refusal});
-            QVERIFY(button(screen.get(), "btnSalvar")->isEnabled());
+            QVERIFY(button(screen.data(), "btnSalvar")->isEnabled());
             QCOMPARE(typedText(field), shown);
             QCOMPARE(stored, QStringLiteral("OBS"));
-            button(screen.get(), "btnCancelar")->click();
+            button(screen.data(), "btnCancelar")->click();
         }
     }
 
@@ -232,7 +247,7 @@ private slots:
         QFETCH(QString, className);
         const ScreenKind *kind = screenKind(className);
         QVERIFY2(kind, qPrintable(className));
-        QPointer<QWidget> screen = kind->create(env->context());
+        screen = kind->create(env->context());
         screen->setAttribute(Qt::WA_DeleteOnClose, false);
         screen->resize(1400, 850);
         screen->show();
@@ -319,7 +334,6 @@ private slots:
             }
         }
         QVERIFY2(saved > 0, "nothing was ever saved");
-        delete screen.data();
     }
 };
 
