@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QList>
-#include <QMap>
 #include "core/columncapacity.h"
 
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
