@@ -1,5 +1,7 @@
 #include "app/fieldbinder.h"
 
+#include "core/dialogs.h"
+#include "core/errors.h"
 #include "core/formats.h"
 #include "core/livetable.h"
 
@@ -92,6 +94,9 @@ void FieldBinder::bind(QLineEdit *edit, const QString &column, Kind kind)
         if (guard)
             guard->setText(shown(m_table.value(column), kind));
     };
+    // Masked and numeric fields keep their own rules.
+    if (kind == Kind::Text && edit->inputMask().isEmpty())
+        m_textEdits << BoundText{edit, column};
     connect(edit, &QLineEdit::textEdited, this,
             [this, edit, column, kind] { write(column, typed(edit, kind)); });
     // Numbers show in their format once the field is left.
@@ -111,6 +116,7 @@ void FieldBinder::bind(QPlainTextEdit *edit, const QString &column)
         if (guard)
             guard->setPlainText(m_table.value(column).toString());
     };
+    m_memos << BoundText{edit, column};
     connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, column] {
         const QString text = edit->toPlainText();
         write(column, text.isEmpty() ? QVariant() : QVariant(text));
@@ -190,6 +196,43 @@ void FieldBinder::bind(QLabel *label, const QString &column, Kind kind)
         if (guard)
             guard->setText(shown(m_table.value(column), kind));
     };
+}
+
+void FieldBinder::limitToColumns(TConexao &conexao)
+{
+    m_capacities = textCapacities(conexao, m_table.table());
+    for (const BoundText &bound : std::as_const(m_textEdits)) {
+        auto *edit = qobject_cast<QLineEdit *>(bound.widget.data());
+        const auto capacity = m_capacities.constFind(bound.column.toLower());
+        if (edit && capacity != m_capacities.constEnd())
+            edit->setMaxLength(qMin(edit->maxLength(), capacity->maxLength()));
+    }
+}
+
+void FieldBinder::requireMemosFit(Dialogs &dialogs) const
+{
+    for (const BoundText &bound : m_memos) {
+        auto *memo = qobject_cast<QPlainTextEdit *>(bound.widget.data());
+        const auto capacity = m_capacities.constFind(bound.column.toLower());
+        if (!memo || capacity == m_capacities.constEnd() || capacity->fits(memo->toPlainText()))
+            continue;
+        const QString caption = memo->accessibleName().isEmpty() ? bound.column
+                                                                 : memo->accessibleName();
+        dialogs.warn(QStringLiteral("Atenção"), capacity->refusal(caption));
+        memo->setFocus(Qt::OtherFocusReason);
+        abortSilently();
+    }
+}
+
+QString FieldBinder::textColumnOf(const QWidget *widget) const
+{
+    for (const QList<BoundText> *list : {&m_textEdits, &m_memos}) {
+        for (const BoundText &bound : *list) {
+            if (bound.widget == widget)
+                return bound.column;
+        }
+    }
+    return {};
 }
 
 void FieldBinder::load()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/columncapacity.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -18,7 +20,9 @@ class QWidget;
 
 namespace kav {
 
+class Dialogs;
 class LiveTable;
+class TConexao;
 
 // Binds edits to the columns of a live table's current row: they show the row when it moves,
 // and what the user types goes into the row while it is being inserted or edited.
@@ -48,6 +52,16 @@ public:
     // Text as a masked edit holds it, or nothing when no character was typed in the mask.
     static QVariant maskedValue(const QLineEdit *edit);
 
+    // Bound text edits take no more than their column holds (a smaller length the screen set
+    // stays), so nothing typed is cut by the server. Call before the table opens: a shorter
+    // limit would cut the text already shown. Throws DbError.
+    void limitToColumns(TConexao &conexao);
+    // Multi-line text is never cut: Salvar shows which memo is too long and stops quietly.
+    void requireMemosFit(Dialogs &dialogs) const;
+    // The column a bound line edit of text or memo writes, or nothing.
+    QString textColumnOf(const QWidget *widget) const;
+    LiveTable &table() const { return m_table; }
+
 signals:
     // A bound widget changed its column because the user typed.
     void edited(const QString &column);
@@ -55,8 +69,17 @@ signals:
 private:
     void write(const QString &column, const QVariant &value);
 
+    struct BoundText
+    {
+        QPointer<QWidget> widget;
+        QString column;
+    };
+
     LiveTable &m_table;
     QList<std::function<void()>> m_loaders;
+    QList<BoundText> m_textEdits;
+    QList<BoundText> m_memos;
+    QHash<QString, TextCapacity> m_capacities;
     bool m_loading = false;
 };
 

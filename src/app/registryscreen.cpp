@@ -174,7 +174,10 @@ void RegistryScreen::openListRow(const QModelIndex &index)
 
 void RegistryScreen::openTable()
 {
-    guard([this] { tbl->open(); });
+    guard([this] {
+        m_binder->limitToColumns(m_context.conexao);
+        tbl->open();
+    });
     setDetailAreaEnabled(false);
     desabilitabotoes();
 }
@@ -234,8 +237,10 @@ void RegistryScreen::run(Button button, const QList<Step> &steps)
             case Step::AfterEdit: afterEdit(); break;
             case Step::CheckSave: checkSave(); break;
             case Step::Post:
-                if (tbl->isEditing())
+                if (tbl->isEditing()) {
+                    m_binder->requireMemosFit(m_context.dialogs);
                     beforePost();
+                }
                 tbl->post();
                 break;
             case Step::Cancel: tbl->cancel(); break;

@@ -65,7 +65,10 @@ TfrmCadastroEmpresa::TfrmCadastroEmpresa(AppContext context, QWidget *parent)
     outer->addWidget(pgcEmpresa, 1);
     buildFields();
 
-    guard([this] { tbl->open(); });
+    guard([this] {
+        m_binder->limitToColumns(m_context.conexao);
+        tbl->open();
+    });
     setEditingState(false);
     // The stored logo is shown from the start, not only once one is chosen again.
     showLogo(false);
@@ -253,6 +256,7 @@ void TfrmCadastroEmpresa::btnSalvarClick()
 {
     // A refused post keeps the row and the editing state, with the server's message shown.
     guard([this] {
+        m_binder->requireMemosFit(m_context.dialogs);
         tbl->post();
         setEditingState(false);
         showLogo(false);
