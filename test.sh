@@ -14,7 +14,14 @@ if [ -n "$cluster" ]; then
     ensure_packages "${KAVELOR_CLUSTER_PACKAGES[@]}"
     labels=(-L '^(core|db|registries|kits)$')
 fi
-build_kavelor build-tests -DBUILD_TESTING=ON -DKAVELOR_BUILD_BENCH=ON \
-    -DKAVELOR_TEST_CLUSTER="$cluster"
-cd build-tests
+if [ "${KAVELOR_SANITIZE:-0}" = 1 ]; then
+    # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer: any report fails.
+    build_kavelor build-asan -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON -DKAVELOR_SANITIZE=ON \
+        -DKAVELOR_TEST_CLUSTER="$cluster"
+    cd build-asan
+else
+    build_kavelor build-tests -DBUILD_TESTING=ON -DKAVELOR_BUILD_BENCH=ON \
+        -DKAVELOR_TEST_CLUSTER="$cluster"
+    cd build-tests
+fi
 ctest --output-on-failure -j2 --timeout 900 "${labels[@]}" "$@"

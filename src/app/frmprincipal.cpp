@@ -116,12 +116,12 @@ QWidget *TfrmPincipal::openScreen(const ScreenKind &screenKind)
     QMdiSubWindow *window = m_area->addSubWindow(screen);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(kind->caption);
-    // The screen closing itself (its Fechar button) takes its tab with it.
-    connect(screen, &QObject::destroyed, this, [this, className, window = QPointer(window)] {
-        m_opened.remove(className);
-        if (window)
-            window->close();
-    });
+    // Closing the tab destroys the screen from inside the sub-window's own destruction, when the
+    // sub-window is no longer whole: nothing run by the screen's end may touch it directly.
+    connect(screen, &QObject::destroyed, this, [this, className] { m_opened.remove(className); });
+    // The screen closing itself (its Fechar button) takes its tab with it. Queued to the
+    // sub-window, the close is dropped when the sub-window goes first.
+    connect(screen, &QObject::destroyed, window, &QWidget::close, Qt::QueuedConnection);
     m_opened.insert(className, window);
     window->showMaximized();
     m_area->setActiveSubWindow(window);

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
@@ -27,6 +28,13 @@ private:
     QToolButton *button(const QString &caption) { return principal->ribbon()->button(caption); }
     int openCount() { return principal->controledepagina()->subWindowList().size(); }
     QTabBar *tabs() { return principal->controledepagina()->findChild<QTabBar *>(); }
+    int tabIndex(const QString &text)
+    {
+        for (int i = 0; i < tabs()->count(); ++i)
+            if (tabs()->tabText(i) == text)
+                return i;
+        return -1;
+    }
 
     // A screen kind for the dispatch rules, independent of any real screen.
     static ScreenKind probeKind(const QString &action, bool administratorsOnly, bool raise)
@@ -126,6 +134,57 @@ private slots:
         QCOMPARE(openCount(), 1);
         QCOMPARE(tabs()->count(), 1);
         QVERIFY(principal->openedScreen(QStringLiteral("TfrmCadBancos")));
+    }
+
+    // However a screen leaves, its tab and its entry go with it, and its button opens it anew at
+    // once, even before the old tab is gone; the old tab's leaving must not take the new one.
+    void aScreenLeavesWithItsTab_data()
+    {
+        QTest::addColumn<bool>("byItsOwnFechar");
+        QTest::newRow("its own Fechar") << true;
+        QTest::newRow("the tab's close button") << false;
+    }
+    void aScreenLeavesWithItsTab()
+    {
+        QFETCH(bool, byItsOwnFechar);
+        button(QStringLiteral("Bancos"))->click();
+        button(QStringLiteral("Usuários"))->click();
+        QPointer<QWidget> banks = principal->openedScreen(QStringLiteral("TfrmCadBancos"));
+        QVERIFY(banks);
+        QPointer<QMdiSubWindow> window;
+        for (QMdiSubWindow *each : principal->controledepagina()->subWindowList())
+            if (each->widget() == banks)
+                window = each;
+        QVERIFY(window);
+
+        if (byItsOwnFechar) {
+            qobject_cast<RegistryScreen *>(banks.data())->btnSair->click();
+        } else {
+            const int tab = tabIndex(QStringLiteral("Cadastro de Bancos"));
+            QVERIFY(tab >= 0);
+            const auto side = QTabBar::ButtonPosition(tabs()->style()->styleHint(
+                QStyle::SH_TabBar_CloseButtonPosition, nullptr, tabs()));
+            QWidget *close = tabs()->tabButton(tab, side);
+            QVERIFY(close);
+            QTest::mouseClick(close, Qt::LeftButton);
+        }
+        QTRY_VERIFY(banks.isNull());
+        QVERIFY(!principal->openedScreen(QStringLiteral("TfrmCadBancos")));
+
+        button(QStringLiteral("Bancos"))->click();
+        QPointer<QWidget> again = principal->openedScreen(QStringLiteral("TfrmCadBancos"));
+        QVERIFY(again);
+        QTRY_VERIFY(window.isNull());
+        QCoreApplication::processEvents();
+        QVERIFY(again);
+        QCOMPARE(principal->openedScreen(QStringLiteral("TfrmCadBancos")), again.data());
+        QCOMPARE(openCount(), 2);
+        QCOMPARE(tabs()->count(), 2);
+        QVERIFY(tabIndex(QStringLiteral("Cadastro de Bancos")) >= 0);
+        QVERIFY(tabIndex(QStringLiteral("Cadastro de Usuários")) >= 0);
+        // Once gone, a third click brings the same screen forward rather than a second copy.
+        button(QStringLiteral("Bancos"))->click();
+        QCOMPARE(openCount(), 2);
     }
 
     void closingTheTabOfAnUnsavedRowAsksFirst()
