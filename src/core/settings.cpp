@@ -19,6 +19,9 @@ ConnectionSettings InstallationSettings::builtInConnection() const
     c.socket = socket;
     c.timeoutSeconds = timeoutSeconds;
     c.compression = compression;
+    c.sslCa = sslCa;
+    c.sslCert = sslCert;
+    c.sslKey = sslKey;
     return c;
 }
 
@@ -47,6 +50,9 @@ InstallationSettings loadInstallationSettings(const QStringList &files)
         number("database/timeout", s.timeoutSeconds);
         if (ini.contains(QStringLiteral("database/compression")))
             s.compression = ini.value(QStringLiteral("database/compression")).toBool();
+        text("database/ssl_ca", s.sslCa);
+        text("database/ssl_cert", s.sslCert);
+        text("database/ssl_key", s.sslKey);
         text("tools/calculator", s.calculator);
         text("support/url", s.supportUrl);
         text("support/sha256", s.supportSha256);

@@ -17,6 +17,12 @@ struct ConnectionSettings
     QString socket;
     int timeoutSeconds = 30;
     bool compression = true;
+    // TLS to a shared server: the CA that signed the server's certificate (when set, the
+    // connection is encrypted and a server whose certificate that CA did not sign is refused),
+    // and optionally this station's own certificate and key.
+    QString sslCa;
+    QString sslCert;
+    QString sslKey;
 };
 
 // Installation settings from kavelor.conf: the server account, its two passwords and the
@@ -30,6 +36,9 @@ struct InstallationSettings
     QString socket;
     int timeoutSeconds = 30;
     bool compression = true;
+    QString sslCa;
+    QString sslCert;
+    QString sslKey;
     QString calculator;
     QString supportUrl;
     QString supportSha256;
