@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -67,6 +68,20 @@ QStringList installationSettingsFiles()
 {
     return {joinPath(programDirectory(), QStringLiteral("kavelor.conf")),
             joinPath(dataDirectory(), QStringLiteral("kavelor.conf"))};
+}
+
+void secureDataDirectory(const QString &folder)
+{
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QDir().mkpath(folder)
+        || !QFile::setPermissions(folder, ownerOnly | QFileDevice::ExeOwner))
+        throw DbError(QStringLiteral("Não foi possível reservar a pasta de dados %1 ao seu "
+                                     "usuário.")
+                          .arg(folder));
+    const QString conf = joinPath(folder, QStringLiteral("kavelor.conf"));
+    if (QFileInfo::exists(conf) && !QFile::setPermissions(conf, ownerOnly))
+        throw DbError(QStringLiteral("Não foi possível tornar %1 legível só pelo seu usuário.")
+                          .arg(conf));
 }
 
 SettingsFileLocations SettingsFileLocations::standard()

@@ -61,6 +61,11 @@ InstallationSettings loadInstallationSettings(const QStringList &files);
 // The usual files: the one beside the program, then the one in the data directory.
 QStringList installationSettingsFiles();
 
+// The data directory holds the settings with the server's password, the database copies and
+// the private server: creates it, or narrows an existing one, for its owner alone (0700), and
+// makes its kavelor.conf readable by the owner only (0600). Throws DbError when it cannot.
+void secureDataDirectory(const QString &folder);
+
 // The two places where sys.txt and banco.txt are looked for, in order.
 struct SettingsFileLocations
 {
