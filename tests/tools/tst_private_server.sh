@@ -78,6 +78,8 @@ root_password_is "$moved" "$moved" || fail "a senha do root não foi trocada"
 echo "ALTER USER root@localhost IDENTIFIED VIA mysql_native_password USING PASSWORD('outra');" \
     | as_root "$moved"
 before=$(cat "$conf")
+# The script itself needs no password to see the server answer.
+"$tools/mariadb-server.sh" status "$server" || fail "o servidor com senha não responde"
 ! "$tools/mariadb-server.sh" own-password "$server" "$conf" "$defaults" 2>"$work/err" \
     || fail "trocou a senha sem conseguir entrar"
 grep -q 'não foi possível entrar' "$work/err" || fail "mensagem: $(cat "$work/err")"
