@@ -25,19 +25,20 @@ esac
 ensure_packages "${KAVELOR_BUILD_PACKAGES[@]}" "${KAVELOR_SERVER_PACKAGES[@]}"
 build_kavelor build -DBUILD_TESTING=OFF -DKAVELOR_BUILD_BENCH=OFF
 
+# The data directory holds the server, its password and the copies: this account's alone.
+umask 077
 mkdir -p "$KAVELOR_HOME"
-first_start=
-[ -d "$server_dir/data/mysql" ] || first_start=1
+chmod 700 "$KAVELOR_HOME"
+conf="$KAVELOR_HOME/kavelor.conf"
 tools/mariadb-server.sh start "$server_dir"
-if [ -n "$first_start" ]; then
-    # The server account gets the password the installation settings name.
-    password=$(sed -n 's/^password=//p' build/kavelor.conf | head -n 1 | sed "s/'/''/g")
-    mariadb --no-defaults --socket="$server_dir/mysqld.sock" -uroot -e \
-        "ALTER USER root@localhost IDENTIFIED VIA unix_socket OR mysql_native_password USING PASSWORD('$password')"
+if [ ! -f "$conf" ]; then
+    printf '[database]\nsocket=%s\n' "$server_dir/mysqld.sock" >"$conf"
 fi
-if [ ! -f "$KAVELOR_HOME/kavelor.conf" ]; then
-    printf '[database]\nsocket=%s\n' "$server_dir/mysqld.sock" >"$KAVELOR_HOME/kavelor.conf"
-fi
+# The private server's root account gets a random password of its own, kept only in the data
+# directory's settings; a server made by an earlier run.sh still has the installation default
+# (build/kavelor.conf) and is moved over here.
+tools/mariadb-server.sh own-password "$server_dir" "$conf" build/kavelor.conf
 
+umask 022  # what the program saves (reports, sheets) keeps the usual modes
 build/kavelor "$setup"
 exec build/kavelor

@@ -6,7 +6,7 @@ KAVELOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6
 # The server binaries only: mariadb-server would also install and start a system service.
 KAVELOR_SERVER_PACKAGES=(mariadb-server-core mariadb-client)
 KAVELOR_TEST_PACKAGES=(poppler-utils python3-openpyxl xvfb xauth imagemagick fonts-dejavu-core
-    fonts-liberation2 zbar-tools)
+    fonts-liberation2 zbar-tools openssl)
 # Only the cluster run (tools/galera-cluster.sh): the Galera library and what its state transfer
 # calls. The transfer scripts themselves come unpacked from mariadb-server's package.
 KAVELOR_CLUSTER_PACKAGES=(galera-4 rsync iproute2)

@@ -161,6 +161,10 @@ void TfrmLogin::ValorSenhaExit()
             hide();
             setWindowFlag(Qt::WindowStaysOnTopHint, false);
             emit signedIn();
+            // The window signs in once per run, so this is said once.
+            if (warnsOfSharedSchema(m_context.conexao, m_context.user))
+                m_context.dialogs.message(loginText::sharedSchemaTitle, loginText::sharedSchema,
+                                          Dialogs::Icon::Information, Dialogs::Ok);
             break;
         }
     });

@@ -56,6 +56,7 @@ int runSetup(const StartOptions &options)
     QTextStream out(stdout);
     QTextStream err(stderr);
     try {
+        secureDataDirectory(dataDirectory());
         TConexao conexao(loadInstallationSettings(installationSettingsFiles()));
         // The same settings files a workstation reads, without opening anything yet.
         conexao.readSettingsFiles(SettingsFileLocations::standard(), true);
@@ -132,6 +133,7 @@ int runInteractive()
     // For timing the start-up: print a marker and stop once the sign-in window is on screen.
     const bool exitWhenShown = qEnvironmentVariableIsSet(kExitWhenShownVariable);
     WidgetDialogs dialogs;
+    guarded(dialogs, [] { secureDataDirectory(dataDirectory()); });
     const InstallationSettings installation =
         loadInstallationSettings(installationSettingsFiles());
     SignedInUser user;

@@ -2,7 +2,9 @@
 
 #include "core/errors.h"
 
+#include <QFile>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 namespace kav {
@@ -64,8 +66,63 @@ void TConexao::apply()
         options << QStringLiteral("CLIENT_COMPRESS");
     if (!m_settings.socket.isEmpty())
         options << QStringLiteral("UNIX_SOCKET=%1").arg(m_settings.socket);
+    // With a CA the client library encrypts the session and checks the server's certificate
+    // chain against it.
+    if (!m_settings.sslCa.isEmpty()) {
+        options << QStringLiteral("SSL_CA=%1").arg(m_settings.sslCa);
+        if (!m_settings.sslCert.isEmpty())
+            options << QStringLiteral("SSL_CERT=%1").arg(m_settings.sslCert);
+        if (!m_settings.sslKey.isEmpty())
+            options << QStringLiteral("SSL_KEY=%1").arg(m_settings.sslKey);
+    }
     m_db.setConnectOptions(options.join(u';'));
 }
+
+namespace {
+
+// The TLS files are checked before connecting: the client library's own complaint does not say
+// which file or which setting is at fault.
+void checkTlsFiles(const ConnectionSettings &settings)
+{
+    if (settings.sslCa.isEmpty()) {
+        if (!settings.sslCert.isEmpty() || !settings.sslKey.isEmpty())
+            throw DbError(QStringLiteral(
+                "Em kavelor.conf, ssl_cert e ssl_key só valem junto com ssl_ca (o certificado da "
+                "autoridade que assinou o do servidor)."));
+        return;
+    }
+    if (settings.sslCert.isEmpty() != settings.sslKey.isEmpty())
+        throw DbError(QStringLiteral(
+            "Em kavelor.conf, ssl_cert e ssl_key vão juntos: informe o certificado da estação "
+            "e a sua chave, ou nenhum dos dois."));
+    const std::pair<QString, QString> files[] = {{QStringLiteral("ssl_ca"), settings.sslCa},
+                                                 {QStringLiteral("ssl_cert"), settings.sslCert},
+                                                 {QStringLiteral("ssl_key"), settings.sslKey}};
+    for (const auto &[key, path] : files) {
+        if (path.isEmpty())
+            continue;
+        // The driver's options are separated by semicolons.
+        if (path.contains(u';'))
+            throw DbError(QStringLiteral("O caminho do arquivo %1 (%2 em kavelor.conf) não pode "
+                                         "conter ponto e vírgula.")
+                              .arg(path, key));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw DbError(QStringLiteral("Não foi possível ler o arquivo %1 (%2 em kavelor.conf), "
+                                         "necessário para a conexão cifrada com o servidor: %3")
+                              .arg(path, key, file.errorString()));
+    }
+}
+
+// Whether the open session is encrypted.
+bool sessionIsEncrypted(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("show status like 'Ssl_cipher'")) && query.next()
+           && !query.value(1).toString().isEmpty();
+}
+
+} // namespace
 
 bool TConexao::isOpen() const
 {
@@ -85,9 +142,17 @@ void TConexao::open()
 {
     QSqlDatabase &db = database();
     db.close();
+    checkTlsFiles(m_settings);
     apply();
     if (!db.open())
         throw DbError(messageOf(db.lastError()));
+    // Whatever the client library settled for, with a CA set nothing goes in clear text.
+    if (!m_settings.sslCa.isEmpty() && !sessionIsEncrypted(db)) {
+        db.close();
+        throw DbError(QStringLiteral("O servidor de banco de dados não aceitou uma conexão "
+                                     "cifrada (TLS), exigida por ssl_ca em kavelor.conf. "
+                                     "Ative o TLS no servidor ou fale com o responsável por ele."));
+    }
 }
 
 void TConexao::ensureOpen()

@@ -4,6 +4,8 @@
 #include "core/passwords.h"
 #include "core/signedinuser.h"
 #include "core/sql.h"
+#include "db/migrations.h"
+#include "stores/passwordstorage.h"
 
 namespace kav {
 
@@ -27,12 +29,10 @@ SignInResult signIn(TConexao &conexao, const QString &name, const QString &passw
         return SignInResult::MissingField;
 
     const Sql sql(conexao);
-    // The name and a plain-text password are compared by the server, without regard to case;
-    // hashed rows are checked here.
+    // Only the name goes to the server (compared without regard to case); the password is
+    // checked here, so it never travels in a statement nor shows in the server's logs.
     const auto candidates = sql.rows(
-        QStringLiteral("select * from cadusuario where login=? and (senha=? or senha like ?) "
-                       "order by codusur"),
-        {name, password, QStringLiteral("$argon2%")});
+        QStringLiteral("select * from cadusuario where login=? order by codusur"), {name});
     for (const QSqlRecord &row : candidates) {
         for (const QString &column : signInColumns()) {
             if (!row.contains(column))
@@ -45,9 +45,11 @@ SignInResult signIn(TConexao &conexao, const QString &name, const QString &passw
                 QLatin1String("N"), Qt::CaseInsensitive)
             == 0)
             return SignInResult::Inactive;
-        if (!isPasswordHash(stored)) {
+        // A plain-text row becomes a hash only where the schema keeps hashes; a schema shared
+        // with the earlier software keeps the text that software still checks.
+        if (!isPasswordHash(stored) && storesPasswordHashes(sql)) {
             sql.execute(QStringLiteral("update cadusuario set senha=? where codusur=?"),
-                        {hashPassword(password), row.value(QStringLiteral("codusur"))});
+                        {passwordForStorage(sql, password), row.value(QStringLiteral("codusur"))});
         }
         user.code = row.value(QStringLiteral("codusur")).toString();
         user.login = row.value(QStringLiteral("login")).toString();
@@ -56,6 +58,11 @@ SignInResult signIn(TConexao &conexao, const QString &name, const QString &passw
         return SignInResult::SignedIn;
     }
     return SignInResult::WrongCredentials;
+}
+
+bool warnsOfSharedSchema(TConexao &conexao, const SignedInUser &user)
+{
+    return user.profile == QLatin1String("1") && !isManagedSchema(Sql(conexao));
 }
 
 } // namespace kav

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -19,6 +20,9 @@ ConnectionSettings InstallationSettings::builtInConnection() const
     c.socket = socket;
     c.timeoutSeconds = timeoutSeconds;
     c.compression = compression;
+    c.sslCa = sslCa;
+    c.sslCert = sslCert;
+    c.sslKey = sslKey;
     return c;
 }
 
@@ -47,6 +51,9 @@ InstallationSettings loadInstallationSettings(const QStringList &files)
         number("database/timeout", s.timeoutSeconds);
         if (ini.contains(QStringLiteral("database/compression")))
             s.compression = ini.value(QStringLiteral("database/compression")).toBool();
+        text("database/ssl_ca", s.sslCa);
+        text("database/ssl_cert", s.sslCert);
+        text("database/ssl_key", s.sslKey);
         text("tools/calculator", s.calculator);
         text("support/url", s.supportUrl);
         text("support/sha256", s.supportSha256);
@@ -61,6 +68,20 @@ QStringList installationSettingsFiles()
 {
     return {joinPath(programDirectory(), QStringLiteral("kavelor.conf")),
             joinPath(dataDirectory(), QStringLiteral("kavelor.conf"))};
+}
+
+void secureDataDirectory(const QString &folder)
+{
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QDir().mkpath(folder)
+        || !QFile::setPermissions(folder, ownerOnly | QFileDevice::ExeOwner))
+        throw DbError(QStringLiteral("Não foi possível reservar a pasta de dados %1 ao seu "
+                                     "usuário.")
+                          .arg(folder));
+    const QString conf = joinPath(folder, QStringLiteral("kavelor.conf"));
+    if (QFileInfo::exists(conf) && !QFile::setPermissions(conf, ownerOnly))
+        throw DbError(QStringLiteral("Não foi possível tornar %1 legível só pelo seu usuário.")
+                          .arg(conf));
 }
 
 SettingsFileLocations SettingsFileLocations::standard()

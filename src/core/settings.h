@@ -17,6 +17,12 @@ struct ConnectionSettings
     QString socket;
     int timeoutSeconds = 30;
     bool compression = true;
+    // TLS to a shared server: the CA that signed the server's certificate (when set, the
+    // connection is encrypted and a server whose certificate that CA did not sign is refused),
+    // and optionally this station's own certificate and key.
+    QString sslCa;
+    QString sslCert;
+    QString sslKey;
 };
 
 // Installation settings from kavelor.conf: the server account, its two passwords and the
@@ -30,6 +36,9 @@ struct InstallationSettings
     QString socket;
     int timeoutSeconds = 30;
     bool compression = true;
+    QString sslCa;
+    QString sslCert;
+    QString sslKey;
     QString calculator;
     QString supportUrl;
     QString supportSha256;
@@ -51,6 +60,11 @@ InstallationSettings loadInstallationSettings(const QStringList &files);
 
 // The usual files: the one beside the program, then the one in the data directory.
 QStringList installationSettingsFiles();
+
+// The data directory holds the settings with the server's password, the database copies and
+// the private server: creates it, or narrows an existing one, for its owner alone (0700), and
+// makes its kavelor.conf readable by the owner only (0600). Throws DbError when it cannot.
+void secureDataDirectory(const QString &folder);
 
 // The two places where sys.txt and banco.txt are looked for, in order.
 struct SettingsFileLocations

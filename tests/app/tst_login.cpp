@@ -1,7 +1,9 @@
 #include "app/frmlogin.h"
 #include "app/frmprincipal.h"
+#include "core/errors.h"
 #include "core/login.h"
 #include "core/passwords.h"
+#include "core/signedinuser.h"
 #include "core/sql.h"
 #include "support/testdatabase.h"
 
@@ -23,6 +25,36 @@ qint64 addUser(const Sql &sql, const QString &login, const QString &senha,
                                      "values (?, ?, '1', ?, 7)"),
                       {login, senha, status});
 }
+
+// Sets a global variable of the fixture server for one test and puts the old value back, so
+// the tests running beside this one are disturbed only briefly.
+class ServerVariable
+{
+public:
+    ServerVariable(TConexao &conexao, const QString &name, const QVariant &value)
+        : m_conexao(conexao)
+        , m_name(name)
+    {
+        const Sql sql(m_conexao);
+        m_previous = sql.scalar(QStringLiteral("select @@global.%1").arg(m_name));
+        sql.exec(QStringLiteral("set global %1 = ?").arg(m_name), {value});
+    }
+    ~ServerVariable()
+    {
+        try {
+            Sql(m_conexao).exec(QStringLiteral("set global %1 = ?").arg(m_name), {m_previous});
+        } catch (const DbError &error) {
+            qWarning("could not restore %s: %s", qPrintable(m_name), qPrintable(error.message()));
+        }
+    }
+    ServerVariable(const ServerVariable &) = delete;
+    ServerVariable &operator=(const ServerVariable &) = delete;
+
+private:
+    TConexao &m_conexao;
+    QString m_name;
+    QVariant m_previous;
+};
 
 } // namespace
 
@@ -159,6 +191,120 @@ private slots:
         QVERIFY(isPasswordHash(stored));
         QVERIFY(passwordMatches(stored, QStringLiteral("abc123")));
         QVERIFY(passwordMatches(stored, QStringLiteral("ABC123")));
+    }
+
+    // The firm's existing database: a plain-text row becomes a hash only on a schema this
+    // program manages; on a schema shared with the earlier software the text stays, so that
+    // software still signs the user in. A strict server must not refuse the sign-in, and a
+    // lenient one must not cut a hash into a narrow column: either way the user signs in again.
+    void legacyPasswordByKindOfSchema_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<bool>("strictServer");
+        for (const bool strict : {true, false}) {
+            const char *server = strict ? "strict server" : "empty global sql_mode";
+            QTest::addRow("managed, %s", server) << "managed" << strict;
+            QTest::addRow("unmanaged, wide senha, %s", server) << "wide" << strict;
+            QTest::addRow("unmanaged, senha varchar(50), %s", server) << "narrow" << strict;
+        }
+    }
+    void legacyPasswordByKindOfSchema()
+    {
+        QFETCH(QString, schema);
+        QFETCH(bool, strictServer);
+        const Sql sql(*env->conexao);
+        if (schema != QLatin1String("managed"))
+            sql.exec(QStringLiteral("drop table kavelor_meta"));
+        if (schema == QLatin1String("narrow"))
+            sql.exec(QStringLiteral("alter table cadusuario modify senha varchar(50)"));
+        const qint64 code = addUser(sql, QStringLiteral("JOSE"), QStringLiteral("ABC123"));
+
+        std::optional<ServerVariable> lenient;
+        if (strictServer) {
+            QVERIFY(sql.scalar(QStringLiteral("select @@global.sql_mode")).toString().contains(
+                QLatin1String("STRICT_TRANS_TABLES")));
+        } else {
+            lenient.emplace(*env->conexao, QStringLiteral("sql_mode"), QStringLiteral(""));
+        }
+        env->conexao->close();  // the next session takes the server's mode
+
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            if (attempt == 2) {
+                env->user = SignedInUser();
+                env->dialogs.clear();
+                openWindow();
+            }
+            type(QStringLiteral("JOSE"), QStringLiteral("abc123"));
+            QTest::keyClick(login->ValorSenha(), Qt::Key_Return);
+            QVERIFY2(env->user.isSignedIn(), qPrintable(env->dialogs.texts().join(u'|')));
+            QCOMPARE(env->user.code, QString::number(code));
+            // Profile 1 hears once that the passwords stay as the earlier software keeps them.
+            QCOMPARE(env->dialogs.texts(), schema == QLatin1String("managed")
+                                               ? QStringList()
+                                               : QStringList{loginText::sharedSchema});
+
+            const QString stored =
+                sql.scalar(QStringLiteral("select senha from cadusuario where codusur=?"), {code})
+                    .toString();
+            if (schema == QLatin1String("managed")) {
+                QVERIFY(isPasswordHash(stored));
+                QVERIFY(passwordMatches(stored, QStringLiteral("abc123")));
+            } else {
+                QCOMPARE(stored, QStringLiteral("ABC123"));
+            }
+        }
+    }
+
+    // The notice about a shared schema is for the administrator only.
+    void sharedSchemaNoticeOnlyForProfileOne()
+    {
+        const Sql sql(*env->conexao);
+        sql.exec(QStringLiteral("drop table kavelor_meta"));
+        const qint64 code = addUser(sql, QStringLiteral("CAIXA"), QStringLiteral("X1"));
+        sql.exec(QStringLiteral("update cadusuario set perfil='2' where codusur=?"), {code});
+        type(QStringLiteral("CAIXA"), QStringLiteral("x1"));
+        QTest::keyClick(login->ValorSenha(), Qt::Key_Return);
+        QVERIFY(env->user.isSignedIn());
+        QVERIFY(env->dialogs.messages.isEmpty());
+    }
+
+    // The typed password stays on this machine: the server's general log of a sign-in names
+    // the user but never holds the password, for a hashed row and a plain-text one alike.
+    void typedPasswordNeverReachesTheServer_data()
+    {
+        QTest::addColumn<bool>("plainRow");
+        QTest::addColumn<bool>("rightPassword");
+        QTest::newRow("hashed row, right password") << false << true;
+        QTest::newRow("hashed row, wrong password") << false << false;
+        QTest::newRow("plain-text row, right password") << true << true;
+        QTest::newRow("plain-text row, wrong password") << true << false;
+    }
+    void typedPasswordNeverReachesTheServer()
+    {
+        QFETCH(bool, plainRow);
+        QFETCH(bool, rightPassword);
+        const Sql sql(*env->conexao);
+        const QString right = QStringLiteral("zq7xw3k");
+        const QString typed = rightPassword ? right : QStringLiteral("kx3wq7z");
+        addUser(sql, QStringLiteral("JOSEFINA"), plainRow ? right.toUpper() : hashPassword(right));
+        {
+            ServerVariable output(*env->conexao, QStringLiteral("log_output"),
+                                  QStringLiteral("TABLE"));
+            ServerVariable logging(*env->conexao, QStringLiteral("general_log"), 1);
+            type(QStringLiteral("JOSEFINA"), typed);
+            QTest::keyClick(login->ValorSenha(), Qt::Key_Return);
+        }
+        QCOMPARE(env->user.isSignedIn(), rightPassword);
+        auto logged = [&](const QString &text) {
+            return sql
+                .scalar(QStringLiteral("select count(*) from mysql.general_log "
+                                       "where convert(argument using utf8mb4) like ?"),
+                        {u'%' + text + u'%'})
+                .toInt();
+        };
+        QVERIFY(logged(QStringLiteral("JOSEFINA")) > 0);  // the log did record the sign-in
+        QCOMPARE(logged(typed), 0);
+        QCOMPARE(logged(typed.toUpper()), 0);
     }
 
     void inactiveUserRefused_data()

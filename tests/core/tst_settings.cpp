@@ -31,6 +31,49 @@ class TestSettings : public QObject
 {
     Q_OBJECT
 private slots:
+    // The data directory is its owner's alone, whether it is new or was left open, and so is
+    // the settings file in it that holds the server's password.
+    void dataDirectoryIsTheOwnersAlone_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("withSettings");
+        QTest::newRow("new folder") << false << false;
+        QTest::newRow("open folder with open settings") << true << true;
+        QTest::newRow("open folder without settings") << true << false;
+    }
+    void dataDirectoryIsTheOwnersAlone()
+    {
+        QFETCH(bool, exists);
+        QFETCH(bool, withSettings);
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        const QString folder = temporary.filePath(QStringLiteral("dados/kavelor"));
+        const QString conf = folder + QStringLiteral("/kavelor.conf");
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                          | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        if (exists) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, open));
+        }
+        if (withSettings) {
+            write(conf, "[database]\npassword=segredo\n");
+            QVERIFY(QFile::setPermissions(conf, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadGroup
+                                                    | QFileDevice::ReadOther));
+        }
+        secureDataDirectory(folder);
+        // The "user" flags repeat the owner's for the running account; the three sets are these.
+        const auto ownerGroupOther = QFileDevice::Permissions::fromInt(0x7077);
+        QCOMPARE(QFileInfo(folder).permissions() & ownerGroupOther,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (withSettings) {
+            QCOMPARE(QFileInfo(conf).permissions() & ownerGroupOther,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QCOMPARE(loadInstallationSettings({conf}).password, QStringLiteral("segredo"));
+        }
+    }
+
     // Each case lays out the two folders, then reads the files as start-up does.
     void settingsFiles_data()
     {
