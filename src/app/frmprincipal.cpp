@@ -1,5 +1,6 @@
 #include "app/frmprincipal.h"
 
+#include "app/frmtrocasenha.h"
 #include "app/ribbon.h"
 #include "app/screencatalog.h"
 #include "core/accessrights.h"
@@ -61,6 +62,13 @@ TfrmPincipal::TfrmPincipal(AppContext context, QWidget *parent)
 
     m_userLabel = new QLabel(this);
     statusBar()->addPermanentWidget(m_userLabel);
+    m_passwordButton = new QToolButton(this);
+    m_passwordButton->setObjectName(QStringLiteral("btnTrocarSenha"));
+    m_passwordButton->setText(QStringLiteral("Trocar Senha"));
+    m_passwordButton->setToolTip(QStringLiteral("Troca a senha do usuário que está no sistema."));
+    m_passwordButton->setAutoRaise(true);
+    statusBar()->addPermanentWidget(m_passwordButton);
+    connect(m_passwordButton, &QToolButton::clicked, this, &TfrmPincipal::trocaSenhaClick);
 
     setEnabled(false);
     hide();
@@ -133,6 +141,14 @@ void TfrmPincipal::userSignedIn()
     m_userLabel->setText(QStringLiteral("Usuário: %1").arg(m_context.user.login));
     setEnabled(true);
     activateWindow();
+}
+
+void TfrmPincipal::trocaSenhaClick()
+{
+    if (!m_context.user.isSignedIn())
+        return;
+    TfrmTrocaSenha dialog(m_context, this);
+    dialog.exec();
 }
 
 void TfrmPincipal::closeEvent(QCloseEvent *event)

@@ -9,6 +9,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QLabel;
+class QToolButton;
 
 namespace kav {
 
@@ -32,10 +33,14 @@ public:
     QWidget *openScreen(const struct ScreenKind &kind);
     // The open screen of that kind, if any.
     QWidget *openedScreen(const QString &className) const;
+    // The status bar's button that opens "Trocar Senha" for the signed-in user.
+    QToolButton *passwordButton() const { return m_passwordButton; }
 
 public slots:
     // Enables the window for the user who just signed in.
     void userSignedIn();
+    // Lets the signed-in user change their own password.
+    void trocaSenhaClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -45,6 +50,7 @@ private:
     Ribbon *m_ribbon;
     QMdiArea *m_area;
     QLabel *m_userLabel;
+    QToolButton *m_passwordButton;
     QMap<QString, QPointer<QMdiSubWindow>> m_opened;
 };
 

@@ -61,8 +61,11 @@ const QList<ScreenKind> &screenKinds()
     static const QList<ScreenKind> kinds = {
         {"TfrmCadFunc", "Cadastro de Representantes", "CadFuncionario", false, true,
          [](AppContext c) -> QWidget * { return new TfrmCadFunc(c); }},
-        {"TfrmCadUsuario", "Cadastro de Usuários", "CadUsuario", false, true,
-         [](AppContext c) -> QWidget * { return new TfrmCadUsuario(c); }},
+        // Whoever opens the users registry can set any profile and any password, so only
+        // profile 1 may; everybody else changes their own password through Trocar Senha.
+        {"TfrmCadUsuario", "Cadastro de Usuários", "CadUsuario", true, true,
+         [](AppContext c) -> QWidget * { return new TfrmCadUsuario(c); },
+         accessText::administratorsOnlyUsers},
         {"TfrmCadBancos", "Cadastro de Bancos", "", false, true,
          [](AppContext c) -> QWidget * { return new TfrmCadBancos(c); }},
         {"TfrmCadVeiculos", "Cadastro de Veículos", "", false, false,

@@ -16,6 +16,8 @@ inline const QString notAllowed = QStringLiteral(
     "Solicite a liberação ao administrador do sistema.");
 inline const QString administratorsOnly = QStringLiteral(
     "Somente usuários do perfil 1 (administrador) podem abrir o Cadastro da Empresa.");
+inline const QString administratorsOnlyUsers = QStringLiteral(
+    "Somente usuários do perfil 1 (administrador) podem abrir o Cadastro de Usuários.");
 inline const QString administratorsOnlyBackup = QStringLiteral(
     "Somente usuários do perfil 1 (administrador) podem fazer e restaurar cópias de segurança.");
 } // namespace accessText

@@ -48,8 +48,8 @@ RegistryScreen::EditingCycle TfrmMotaKits::editingCycle()
     c.salvar = {Step::Post, Step::State, Step::Area, Step::List};
     // After a cancel the row is read again: its totals moved with the lines meanwhile.
     c.cancelar = {Step::Cancel, Step::State, Step::Area, Step::AfterCancel, Step::List};
-    // Kits are never deleted here.
-    c.excluir = {};
+    // Excluir asks first; a kit already loaded into a block is refused and stays in editing.
+    c.excluir = {Step::ConfirmDelete, Step::Delete, Step::State, Step::Area, Step::List};
     c.keys = Keys::BaseThenOwn;
     c.escapeLast = true;
     return c;
@@ -128,6 +128,44 @@ void TfrmMotaKits::beforePost()
     // Totals are kept in step with every line change; this also mends a kit whose totals were
     // written by an older version or by hand.
     m_store.syncKitTotals(kitCode());
+}
+
+void TfrmMotaKits::confirmDelete()
+{
+    const QString description = tbl->value(QStringLiteral("descricaokit")).toString();
+    const QString kit = description.isEmpty()
+                            ? QString::number(kitCode())
+                            : QStringLiteral("%1 (%2)").arg(kitCode()).arg(description);
+    if (!m_context.dialogs.ask(QStringLiteral("Atenção"),
+                               QStringLiteral("Excluir o kit %1 com todos os seus itens?").arg(kit),
+                               Dialogs::No))
+        abortSilently();
+}
+
+void TfrmMotaKits::deleteRow()
+{
+    const qint64 codkit = kitCode();
+    const KitDeletion deletion = m_store.deleteKit(codkit);
+    if (deletion.outcome == KitDeletion::Outcome::Loaded) {
+        const QString where = deletion.codbloco
+                                  ? QStringLiteral("no bloco %1").arg(*deletion.codbloco)
+                                  : QStringLiteral("em um bloco");
+        m_context.dialogs.message(
+            QStringLiteral("Atenção"),
+            QStringLiteral("O kit %1 não pode ser excluído: ele está carregado %2. "
+                           "Retire-o do bloco antes de excluí-lo.")
+                .arg(codkit)
+                .arg(where),
+            Dialogs::Icon::Warning, Dialogs::Ok);
+        abortSilently();
+    }
+    // Deleted here, or already by another workstation: either way the kit after it is shown
+    // (or the one before, the last kit gone).
+    tbl->cancel();
+    if (!tbl->next() && !tbl->prior())
+        tbl->first();
+    atualizaItens();
+    showPicture(false);
 }
 
 void TfrmMotaKits::atualizaItens()

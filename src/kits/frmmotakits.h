@@ -95,6 +95,9 @@ protected:
     void beforePost() override;
     void afterCancel() override;
     void rowOpened() override;
+    void confirmDelete() override;
+    // Deletes the kit with its lines and moves to the next kit.
+    void deleteRow() override;
 
 private:
     void buildListing();

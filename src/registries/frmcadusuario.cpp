@@ -3,7 +3,7 @@
 #include "app/fieldfactory.h"
 #include "core/querygridmodel.h"
 #include "core/dialogs.h"
-#include "core/passwords.h"
+#include "core/errors.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -161,8 +161,16 @@ void TfrmCadUsuario::buildList()
 
 void TfrmCadUsuario::beforePost()
 {
-    if (!edtSenha->text().isEmpty())
-        tbl->setValue(QStringLiteral("senha"), hashPassword(edtSenha->text()));
+    if (edtSenha->text().isEmpty()) {
+        // Editing keeps the stored password; a new user without one could never sign in.
+        if (tbl->state() != LiveTable::State::Insert)
+            return;
+        m_context.dialogs.message(QStringLiteral("Atenção"), cadUsuarioText::passwordRequired,
+                                  Dialogs::Icon::Warning, Dialogs::Ok);
+        edtSenha->setFocus(Qt::OtherFocusReason);
+        abortSilently();
+    }
+    tbl->setValue(QStringLiteral("senha"), m_store.passwordToStore(edtSenha->text()));
 }
 
 void TfrmCadUsuario::showProfileName()

@@ -12,6 +12,12 @@ namespace kav {
 
 class QueryGridModel;
 
+namespace cadUsuarioText {
+inline const QString passwordRequired = QStringLiteral(
+    "Informe a senha do novo usuário: sem ela ele não consegue entrar no sistema. "
+    "O usuário não foi gravado.");
+} // namespace cadUsuarioText
+
 // "Cadastro de Usuários": who may sign in, with a password, a profile, a department and the
 // employee the user is.
 class TfrmCadUsuario : public RegistryScreen

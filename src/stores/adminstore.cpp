@@ -1,6 +1,8 @@
 #include "stores/adminstore.h"
 
+#include "core/passwords.h"
 #include "core/querygridmodel.h"
+#include "stores/passwordstorage.h"
 
 namespace kav {
 
@@ -54,6 +56,37 @@ QString AdminStore::pictureFolder() const
 bool AdminStore::companyExists() const
 {
     return m_sql.scalar(QStringLiteral("select count(*) from cadempresa")).toInt() > 0;
+}
+
+QString AdminStore::passwordToStore(const QString &password) const
+{
+    return passwordForStorage(m_sql, password);
+}
+
+PasswordChange AdminStore::changeOwnPassword(qint64 codusur, const QString &current,
+                                             const QString &chosen) const
+{
+    const QString selectStored = QStringLiteral("select senha from cadusuario where codusur=?");
+    const auto read = m_sql.firstRow(selectStored, {codusur});
+    if (!read)
+        return PasswordChange::NoSuchUser;
+    const QString stored = read->value(0).toString();
+    // Hashing is slow on purpose: both hashes are worked out before any row is held.
+    if (!passwordMatches(stored, current))
+        return PasswordChange::WrongCurrent;
+    const QString replacement = passwordForStorage(m_sql, chosen);
+
+    Transaction transaction(m_sql.conexao());
+    const auto held = m_sql.firstRow(selectStored + QStringLiteral(" for update"), {codusur});
+    if (!held)
+        return PasswordChange::NoSuchUser;
+    // The check above was made against this very text; anything else was written meanwhile.
+    if (held->value(0).toString() != stored)
+        return PasswordChange::ChangedMeanwhile;
+    m_sql.exec(QStringLiteral("update cadusuario set senha=? where codusur=?"),
+               {replacement, codusur});
+    transaction.commit();
+    return PasswordChange::Changed;
 }
 
 } // namespace kav

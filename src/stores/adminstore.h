@@ -14,6 +14,14 @@ class TConexao;
 // Which date of a promotion the listing's period bounds.
 enum class PromotionDate { Inicio, Fim };
 
+// What became of a user's request to change their own password.
+enum class PasswordChange {
+    Changed,
+    WrongCurrent,    // the current password typed does not match the stored one
+    ChangedMeanwhile, // another workstation changed it between the check and the write
+    NoSuchUser,      // the user's row is gone
+};
+
 // What the administrative registries (banks and cash boxes, users, profiles, promotions, the
 // company) read besides the row they edit.
 class AdminStore
@@ -39,6 +47,17 @@ public:
     QString pictureFolder() const;
     // Whether the company row exists yet.
     bool companyExists() const;
+
+    // What cadusuario.senha keeps for a password chosen in the users registry. Throws DbError
+    // when it does not fit the column.
+    QString passwordToStore(const QString &password) const;
+
+    // Replaces the user's password with the chosen one when the current one matches. The row
+    // is read by its code and the typed passwords are checked here, so neither is ever part of
+    // a statement's condition (nor of the server's logs). Throws DbError, also when the chosen
+    // password does not fit the column.
+    PasswordChange changeOwnPassword(qint64 codusur, const QString &current,
+                                     const QString &chosen) const;
 
 private:
     Sql m_sql;

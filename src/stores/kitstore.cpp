@@ -130,6 +130,34 @@ void KitStore::deleteLine(qint64 coditemkit) const
     transaction.commit();
 }
 
+KitDeletion KitStore::deleteKit(qint64 codkit) const
+{
+    KitDeletion result;
+    Transaction transaction(m_sql.conexao());
+    // Loading a kit into a block takes the kit's row first: holding it here makes such a load
+    // wait and then find the kit gone, and no load can slip in between the check and the delete.
+    if (!m_sql.firstRow(QStringLiteral("select codkit from kits where codkit=? for update"),
+                        {codkit}))
+        return result;
+    // Locking reads, so a load committed while this waited is seen.
+    for (const QString &statement :
+         {QStringLiteral("select codbloco from kitbloco where codkit=? limit 1 lock in share mode"),
+          QStringLiteral("select codbloco from clientekit where codkit=? limit 1 "
+                         "lock in share mode")}) {
+        if (const auto holder = m_sql.firstRow(statement, {codkit})) {
+            result.outcome = KitDeletion::Outcome::Loaded;
+            if (!holder->value(0).isNull())
+                result.codbloco = holder->value(0).toLongLong();
+            return result;
+        }
+    }
+    m_sql.exec(QStringLiteral("delete from itenskit where codkit=?"), {codkit});
+    m_sql.exec(QStringLiteral("delete from kits where codkit=?"), {codkit});
+    transaction.commit();
+    result.outcome = KitDeletion::Outcome::Deleted;
+    return result;
+}
+
 QString KitStore::pictureFolder() const
 {
     return m_sql.scalar(QStringLiteral("select fotos from cadparametos")).toString();

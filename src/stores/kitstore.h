@@ -13,6 +13,15 @@ class QueryGridModel;
 class TConexao;
 struct SignedInUser;
 
+// What became of a request to delete a kit.
+struct KitDeletion
+{
+    enum class Outcome { Deleted, Loaded, NoSuchKit };
+    Outcome outcome = Outcome::NoSuchKit;
+    // The block the kit is loaded into (Loaded only); nothing when the block is not named.
+    std::optional<qint64> codbloco;
+};
+
 // What the kit screens read and write: the kits, their lines, the products put into them,
 // the returns of the settlement and the folder the kit pictures go to. Every method throws
 // DbError on a data-layer failure.
@@ -50,6 +59,10 @@ public:
     kits::InsertOutcome insertLine(const kits::NewLine &line, const SignedInUser &user) const;
     // Deletes a line and brings its kit's totals in step, in one transaction.
     void deleteLine(qint64 coditemkit) const;
+
+    // Deletes the kit with its lines, in one transaction, unless a block has it loaded (its
+    // own kit list or a client's kit names it); a loaded kit is left as it was.
+    KitDeletion deleteKit(qint64 codkit) const;
 
     // The folder the kit pictures are written to, as the system parameters name it.
     QString pictureFolder() const;

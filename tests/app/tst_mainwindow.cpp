@@ -1,8 +1,10 @@
 #include "app/frmmodelo.h"
 #include "app/frmprincipal.h"
+#include "app/frmtrocasenha.h"
 #include "app/registryscreen.h"
 #include "app/ribbon.h"
 #include "app/screencatalog.h"
+#include "core/accessrights.h"
 #include "core/sql.h"
 #include "support/testdatabase.h"
 
@@ -12,6 +14,8 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
+#include <QLabel>
+#include <QTimer>
 #include <QtTest>
 
 using namespace kav;
@@ -221,6 +225,60 @@ private slots:
         useProfile(QStringLiteral("1"));
         QVERIFY(principal->openScreen(probeKind(QStringLiteral("CadCliente"), false, true)));
         QCOMPARE(openCount(), 1);
+    }
+
+    // Whoever opens the users registry can give themselves profile 1: only profile 1 opens it,
+    // whatever the profile's flags say.
+    void usersRegistryOnlyForProfileOne_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("administrator") << "1" << true;
+        QTest::newRow("profile without any right") << "2" << false;
+        QTest::newRow("profile with every right") << "3" << false;
+        QTest::newRow("1 written with a leading zero") << "01" << false;
+        QTest::newRow("profile of no row") << "9" << false;
+    }
+    void usersRegistryOnlyForProfileOne()
+    {
+        QFETCH(QString, profile);
+        QFETCH(bool, opens);
+        const Sql sql(*env->conexao);
+        sql.exec(QStringLiteral("insert into cadperfil (codperfil, perfil) values (2, 'NADA')"));
+        sql.exec(QStringLiteral(
+            "insert into cadperfil (codperfil, perfil, cadclient, cadfuncionario, cadempresa, "
+            "cadproduto, caddepartamento, cadforncedor, cadgrupoconta, cadcontagerencial, "
+            "opinvale, opbaixavale, relaniversario, relclientessemmovimentacao) "
+            "values (3, 'TUDO', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S', 'S')"));
+        useProfile(profile);
+        button(QStringLiteral("Usuários"))->click();
+        QCOMPARE(principal->openedScreen(QStringLiteral("TfrmCadUsuario")) != nullptr, opens);
+        QCOMPARE(openCount(), opens ? 1 : 0);
+        if (opens) {
+            QVERIFY(env->dialogs.messages.isEmpty());
+        } else {
+            QCOMPARE(env->dialogs.texts(), QStringList{accessText::administratorsOnlyUsers});
+            QCOMPARE(env->dialogs.messages.first().title, QStringLiteral("Atenção"));
+        }
+    }
+
+    void statusBarOpensTrocarSenhaForAnyProfile()
+    {
+        useProfile(QStringLiteral("2"));
+        QToolButton *trocar = principal->passwordButton();
+        QVERIFY(trocar && trocar->isVisible());
+        QCOMPARE(trocar->text(), QStringLiteral("Trocar Senha"));
+        QString shown;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<TfrmTrocaSenha *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = dialog->lblUsuario->text();
+            dialog->reject();
+        });
+        trocar->click();
+        QCOMPARE(shown, QStringLiteral("TESTE"));
+        QVERIFY(env->dialogs.messages.isEmpty());
     }
 
     void secondClickOnVehiclesChangesNothing()

@@ -2,6 +2,7 @@
 #include "core/signedinuser.h"
 #include "core/sql.h"
 #include "kits/kitlogic.h"
+#include "stores/blockstore.h"
 #include "stores/kitstore.h"
 #include "support/otherworkstation.h"
 #include "support/testdatabase.h"
@@ -180,6 +181,61 @@ private slots:
         QCOMPARE(otherOutcome.load(), int(kits::InsertOutcome::Duplicate));
         QCOMPARE(sql().scalar("select count(*) from itenskit where codkit=?", {kit}).toInt(), 1);
         QCOMPARE(sql().scalar("select vltotal from kits where codkit=?", {kit}).toDouble(), 35.0);
+    }
+
+    // One workstation deletes a kit while another loads it into a block: whichever comes
+    // first wins whole, and the other is told why.
+    void deletingAndLoadingAKitAtOnce_data()
+    {
+        QTest::addColumn<bool>("loadFirst");
+        QTest::newRow("load first, the delete is refused") << true;
+        QTest::newRow("delete first, the load finds no kit") << false;
+    }
+    void deletingAndLoadingAKitAtOnce()
+    {
+        QFETCH(bool, loadFirst);
+        const qint64 kit = store().createKit(env->user);
+        sql().exec("insert into itenskit (codkit, codprod, qt, punit, vlliq, obs) "
+                   "values (?, 1, 1, 35, 35, 'LENTO')",
+                   {kit});
+        const qint64 block = sql().insert("insert into cadbloco (descricao, ativo) values "
+                                          "('VIAGEM', 'S')");
+        // The first one holds its transaction open for a second, right after its main write.
+        sql().exec("create trigger kitbloco_slow after insert on kitbloco for each row "
+                   "begin if NEW.codusur = 77 then do sleep(1); end if; end");
+        sql().exec("create trigger itenskit_slow after delete on itenskit for each row "
+                   "begin if OLD.obs = 'LENTO' then do sleep(1); end if; end");
+        const blocks::KitLoad load{block, kit, 1, 35.0, 35.0};
+
+        std::atomic<int> otherOutcome = -1;
+        OtherWorkstation other(env->conexao->settings(), 300, [&](TConexao &conexao) {
+            if (loadFirst)
+                otherOutcome = int(KitStore(conexao).deleteKit(kit).outcome);
+            else
+                otherOutcome = int(BlockStore(conexao).loadKit(load, userNamed("B", "2")));
+        });
+        if (loadFirst) {
+            QCOMPARE(BlockStore(*env->conexao).loadKit(load, userNamed("A", "77")),
+                     blocks::LoadOutcome::Loaded);
+        } else {
+            QCOMPARE(int(store().deleteKit(kit).outcome), int(KitDeletion::Outcome::Deleted));
+        }
+        other.join();
+        QVERIFY(!other.failed);
+        const auto count = [&](const char *statement) {
+            return sql().scalar(QString::fromLatin1(statement), {kit}).toInt();
+        };
+        if (loadFirst) {
+            QCOMPARE(otherOutcome.load(), int(KitDeletion::Outcome::Loaded));
+            QCOMPARE(count("select count(*) from kits where codkit=?"), 1);
+            QCOMPARE(count("select count(*) from itenskit where codkit=?"), 1);
+            QCOMPARE(count("select count(*) from kitbloco where codkit=?"), 1);
+        } else {
+            QCOMPARE(otherOutcome.load(), int(blocks::LoadOutcome::NoSuchKit));
+            QCOMPARE(count("select count(*) from kits where codkit=?"), 0);
+            QCOMPARE(count("select count(*) from itenskit where codkit=?"), 0);
+            QCOMPARE(count("select count(*) from kitbloco where codkit=?"), 0);
+        }
     }
 
     void returnsAddUpAndStopAtTheQuantity()

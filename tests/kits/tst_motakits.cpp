@@ -529,9 +529,122 @@ private slots:
                      .toInt(), 30);
     }
 
+    // Excluir on a kit no block has loaded: the kit and its lines go, the list follows and the
+    // kit after it is shown (the one before when it was the last).
+    void excluirDeletesAnUnloadedKitWithItsLines_data()
+    {
+        QTest::addColumn<qint64>("kit");
+        QTest::addColumn<qint64>("shownAfter");
+        QTest::newRow("kit with a line") << qint64(10) << qint64(11);
+        QTest::newRow("the last kit") << qint64(12) << qint64(11);
+    }
+    void excluirDeletesAnUnloadedKitWithItsLines()
+    {
+        QFETCH(qint64, kit);
+        QFETCH(qint64, shownAfter);
+        sql().exec("insert into itenskit (codkit, codprod, qt, punit, vlliq, psugestao) values "
+                   "(12, 2, 1, 12.5, 12.5, 20), (11, 3, 1, 10, 10, 20)");
+        screen->rbCodigoKit->click();  // lists kit 12 too, which has no description
+        doubleClickKit(kit);
+        QTest::keyClick(screen, Qt::Key_F2);
+        env->dialogs.answers = {Dialogs::Yes};
+        QTest::keyClick(screen, Qt::Key_F3);
+
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        const RecordedMessage &question = env->dialogs.messages.first();
+        QCOMPARE(question.icon, Dialogs::Icon::Question);
+        QCOMPARE(question.defaultButton, Dialogs::No);
+        QVERIFY2(question.text.contains(QString::number(kit)), qPrintable(question.text));
+        QVERIFY(sql().scalar("select codkit from kits where codkit=?", {kit}).isNull());
+        QCOMPARE(lineCount(kit), 0);
+        QCOMPARE(lineCount(11), 1);  // another kit's lines stay
+        QCOMPARE(sql().scalar("select count(*) from kits").toInt(), 2);
+
+        QCOMPARE(screen->lblCodKit->text().toLongLong(), shownAfter);
+        QCOMPARE(screen->qryItens->rowCount(), 1);
+        QCOMPARE(screen->qryItens->value(0, "codkit").toLongLong(), shownAfter);
+        QCOMPARE(screen->qryKits->findRow("codkit", kit), -1);
+        QVERIFY(screen->btnNovo->isEnabled());
+        QVERIFY(!screen->btnSalvar->isEnabled());
+        QVERIFY(!screen->edtDescricaoKit->isEnabled());
+        // The screen goes on as usual: the kit shown can be edited.
+        QTest::keyClick(screen, Qt::Key_F2);
+        QVERIFY(screen->btnSalvar->isEnabled());
+        QCOMPARE(screen->table().key().toLongLong(), shownAfter);
+    }
+
+    void excluirDropsAKitJustMade()
+    {
+        const qint64 kit = novo(QStringLiteral("KIT ERRADO"));
+        addLine(QStringLiteral("1"), QStringLiteral("2"));
+        QCOMPARE(lineCount(kit), 1);
+        env->dialogs.answers = {Dialogs::Yes};
+        screen->btnExcluir->click();
+        QVERIFY(sql().scalar("select codkit from kits where codkit=?", {kit}).isNull());
+        QCOMPARE(lineCount(kit), 0);
+        QCOMPARE(screen->lblCodKit->text().toLongLong(), 12);  // none after it: the one before
+        QVERIFY(screen->btnNovo->isEnabled());
+    }
+
+    // A kit a block has loaded, or one kept on an answer of Não, stays as it was, and so does
+    // the screen: the kit still open for editing.
+    void excluirKeepsTheKit_data()
+    {
+        QTest::addColumn<QString>("loadedBy");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("refusal");
+        const QString inBlock7 = QStringLiteral(
+            "O kit 10 não pode ser excluído: ele está carregado no bloco 7. "
+            "Retire-o do bloco antes de excluí-lo.");
+        QTest::newRow("answer Não") << "" << int(Dialogs::No) << "";
+        QTest::newRow("in a block's kits")
+            << "insert into kitbloco (codbloco, codkit, qtd) values (7, 10, 1)" << int(Dialogs::Yes)
+            << inBlock7;
+        QTest::newRow("handed to a client")
+            << "insert into clientekit (codbloco, codkit, codcli) values (7, 10, 1)"
+            << int(Dialogs::Yes) << inBlock7;
+        QTest::newRow("block not named")
+            << "insert into kitbloco (codbloco, codkit, qtd) values (null, 10, 1)"
+            << int(Dialogs::Yes)
+            << "O kit 10 não pode ser excluído: ele está carregado em um bloco. "
+               "Retire-o do bloco antes de excluí-lo.";
+    }
+    void excluirKeepsTheKit()
+    {
+        QFETCH(QString, loadedBy);
+        QFETCH(int, answer);
+        QFETCH(QString, refusal);
+        doubleClickKit(10);
+        QTest::keyClick(screen, Qt::Key_F2);
+        QTest::keyClick(screen->edtDescricaoKit, Qt::Key_End);
+        QTest::keyClicks(screen->edtDescricaoKit, QStringLiteral(" NOVO"));
+        // Loaded by another workstation while this one has the kit open.
+        if (!loadedBy.isEmpty())
+            sql().exec(loadedBy);
+        const int kits = sql().scalar("select count(*) from kits").toInt();
+        env->dialogs.answers = {Dialogs::Button(answer)};
+        QTest::keyClick(screen, Qt::Key_F3);
+
+        QStringList expected{env->dialogs.messages.value(0).text};
+        if (!refusal.isEmpty())
+            expected << refusal;
+        QCOMPARE(env->dialogs.texts(), expected);
+        QCOMPARE(sql().scalar("select count(*) from kits").toInt(), kits);
+        QCOMPARE(lineCount(10), 1);
+        checkTotalsInStep(10);
+        QCOMPARE(screen->table().key().toLongLong(), 10);
+        QVERIFY(screen->btnSalvar->isEnabled());
+        QCOMPARE(screen->table().state(), LiveTable::State::Edit);
+        QCOMPARE(screen->qryItens->rowCount(), 1);
+        // What was typed is still there to be saved.
+        QTest::keyClick(screen, Qt::Key_F5);
+        QCOMPARE(sql().scalar("select descricaokit from kits where codkit=10").toString(),
+                 QStringLiteral("KIT PRONTO NOVO"));
+    }
+
     void keys()
     {
-        // Browsing: Esc stays unanswered only while editing; Excluir does nothing here.
+        // Browsing: Esc stays unanswered only while editing; Excluir asks first (default Não).
         QTest::keyClick(screen, Qt::Key_F1);
         QVERIFY(screen->btnSalvar->isEnabled());
         QTest::keyClick(screen, Qt::Key_Escape);

@@ -101,6 +101,29 @@ private slots:
         QVERIFY(screen->edtSenha->text().isEmpty());
     }
 
+    void newUserWithoutAPasswordIsNotSaved()
+    {
+        const int users = Sql(*env->conexao).scalar("select count(*) from cadusuario").toInt();
+        screen->btnNovo->click();
+        QTest::keyClicks(screen->edtLogin, QStringLiteral("semsenha"));
+        screen->edtPerfil->setFocus();
+        QTest::keyClicks(screen->edtPerfil, QStringLiteral("2"));
+        screen->btnSalvar->click();
+        QCOMPARE(env->dialogs.texts(), QStringList{cadUsuarioText::passwordRequired});
+        QCOMPARE(Sql(*env->conexao).scalar("select count(*) from cadusuario").toInt(), users);
+        // Still typing the new user, with the focus where the password goes.
+        QVERIFY(screen->btnSalvar->isEnabled());
+        QCOMPARE(screen->table().state(), LiveTable::State::Insert);
+        QCOMPARE(QApplication::focusWidget(), screen->edtSenha);
+
+        QTest::keyClicks(screen->edtSenha, QStringLiteral("abc"));
+        screen->btnSalvar->click();
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        SignedInUser user;
+        QCOMPARE(signIn(*env->conexao, QStringLiteral("SEMSENHA"), QStringLiteral("abc"), user),
+                 SignInResult::SignedIn);
+    }
+
     void editingWithoutAPasswordKeepsTheStoredOne()
     {
         const QString before = stored("ZECA", "senha").toString();
