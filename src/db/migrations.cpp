@@ -38,6 +38,19 @@ void seedReadOnlyRows(const Sql &sql)
         "insert ignore into cadmoeda (codmoeda, moeda) values (1, 'DINHEIRO'), (2, 'CHEQUE')"));
 }
 
+// A hash is far longer than the typed password; a schema taken over from the earlier software
+// may keep the password in a narrow column that would refuse it.
+void widenPasswordColumn(const Sql &sql)
+{
+    const qint64 width =
+        sql.scalar(QStringLiteral("select character_maximum_length from information_schema.columns "
+                                  "where table_schema = database() and table_name = 'cadusuario' "
+                                  "and column_name = 'senha'"))
+            .toLongLong();
+    if (width < 255)
+        sql.exec(QStringLiteral("alter table cadusuario modify senha varchar(255)"));
+}
+
 void recordVersion(const Sql &sql, int version)
 {
     sql.exec(QStringLiteral("insert into kavelor_meta (chave, valor) values ('schema_version', ?) "
@@ -69,6 +82,7 @@ const std::vector<Migration> &migrations()
          [](const Sql &sql) {
              runSqlScript(sql, QStringLiteral(":/migrations/0006_block_entries.sql"));
          }},
+        {7, QStringLiteral("the password column holds a hash whole"), widenPasswordColumn},
     };
     return steps;
 }

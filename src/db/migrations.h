@@ -10,7 +10,9 @@ class Sql;
 class TConexao;
 
 // One numbered step of the schema. Steps run in order, once each; kavelor_meta keeps the
-// number of the last one applied.
+// number of the last one applied. Every step also runs on a schema the firm's earlier software
+// made (`kavelor --setup` takes it over): tables, columns and indexes that already exist are
+// kept as they are.
 struct Migration
 {
     int version;

@@ -34,6 +34,68 @@ private slots:
         sql.exec(QStringLiteral("drop database %1").arg(quoteIdentifier(name)));
     }
 
+    // A schema the firm's earlier software made (no kavelor_meta, the password in a 50-character
+    // column, a user with a plain-text password, a table and an index missing) is taken over by
+    // setup: what is missing is added, nothing stored is lost, and the password column then
+    // holds a hash, so the next sign-in keeps the password as a hash.
+    void takesOverASchemaMadeByOtherSoftware()
+    {
+        TestEnvironment env;
+        const Sql sql(*env.conexao);
+        sql.exec(QStringLiteral("drop table kavelor_meta"));
+        sql.exec(QStringLiteral("drop table cadcontagerencial"));
+        sql.exec(QStringLiteral("alter table cadusuario modify senha varchar(50)"));
+        sql.exec(QStringLiteral("alter table cadcliente drop index ix_cadcliente_ie"));
+        sql.exec(QStringLiteral("alter table contasreceber drop column titular"));
+        sql.exec(QStringLiteral("insert into cadusuario (login, senha, perfil, status) "
+                                "values ('JOSE', 'ABC123', '1', 'S')"));
+        sql.exec(QStringLiteral("insert into cadrotavenda (Descricao) values ('ROTA ANTIGA')"));
+        QVERIFY(!isManagedSchema(sql));
+
+        createOrUpgradeSchema(*env.conexao);
+
+        QVERIFY(isManagedSchema(sql));
+        QCOMPARE(schemaVersion(sql), latestSchemaVersion());
+        const auto width = [&](const char *table, const char *column) {
+            return sql
+                .scalar(QStringLiteral("select character_maximum_length from "
+                                       "information_schema.columns where table_schema = "
+                                       "database() and table_name = ? and column_name = ?"),
+                        {QString::fromLatin1(table), QString::fromLatin1(column)})
+                .toInt();
+        };
+        QCOMPARE(width("cadusuario", "senha"), 255);
+        QCOMPARE(width("contasreceber", "titular"), 50);
+        QCOMPARE(sql.scalar(QStringLiteral("select count(*) from information_schema.tables where "
+                                           "table_schema = database() and table_name = ?"),
+                            {QStringLiteral("cadcontagerencial")})
+                     .toInt(),
+                 1);
+        QCOMPARE(sql.scalar(QStringLiteral("select count(*) from information_schema.statistics "
+                                           "where table_schema = database() and index_name = ?"),
+                            {QStringLiteral("ix_cadcliente_ie")})
+                     .toInt(),
+                 1);
+        QCOMPARE(sql.scalar(QStringLiteral("select senha from cadusuario where login = 'JOSE'"))
+                     .toString(),
+                 QStringLiteral("ABC123"));
+        QCOMPARE(sql.scalar(QStringLiteral("select count(*) from cadrotavenda where Descricao = ?"),
+                            {QStringLiteral("ROTA ANTIGA")})
+                     .toInt(),
+                 1);
+
+        SignedInUser user;
+        QCOMPARE(signIn(*env.conexao, QStringLiteral("JOSE"), QStringLiteral("abc123"), user),
+                 SignInResult::SignedIn);
+        const QString stored =
+            sql.scalar(QStringLiteral("select senha from cadusuario where login = 'JOSE'"))
+                .toString();
+        QVERIFY(isPasswordHash(stored));
+        QVERIFY(passwordMatches(stored, QStringLiteral("abc123")));
+        createOrUpgradeSchema(*env.conexao);  // a second run changes nothing
+        QCOMPARE(schemaVersion(sql), latestSchemaVersion());
+    }
+
     void firstAdministratorOnlyOnce()
     {
         TestEnvironment env;

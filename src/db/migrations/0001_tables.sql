@@ -9,7 +9,7 @@
 -- senha holds an Argon2id hash string, so it is far wider than the typed password.
 -- The nine permission flags belong to the shared business database. Nothing here
 -- grants them, so they start as no.
-CREATE TABLE `cadusuario` (
+CREATE TABLE IF NOT EXISTS `cadusuario` (
   `codusur` int NOT NULL AUTO_INCREMENT,
   `login` varchar(50),
   `senha` varchar(255),
@@ -33,7 +33,7 @@ CREATE TABLE `cadusuario` (
 
 -- Access profiles. cadusuario.perfil holds the code as text.
 -- One flag per catalogued action. A profile grants nothing until someone ticks it.
-CREATE TABLE `cadperfil` (
+CREATE TABLE IF NOT EXISTS `cadperfil` (
   `codperfil` int NOT NULL AUTO_INCREMENT,
   `perfil` varchar(50),
   `cadclient` varchar(1) DEFAULT 'N',
@@ -53,7 +53,7 @@ CREATE TABLE `cadperfil` (
 
 -- The company running the system. The program works with the first row only.
 -- The row has no business key, so id is a hidden surrogate that no screen shows.
-CREATE TABLE `cadempresa` (
+CREATE TABLE IF NOT EXISTS `cadempresa` (
   `id` int NOT NULL AUTO_INCREMENT,
   `cnpj` varchar(20),
   `ie` varchar(25),
@@ -126,7 +126,7 @@ CREATE TABLE `cadempresa` (
 -- than 60 characters: a home folder's path alone can pass that.
 -- RevendaVeiculos defaults to N: a firm that does not resell vehicles needs no
 -- sold-vehicle filter.
-CREATE TABLE `cadparametos` (
+CREATE TABLE IF NOT EXISTS `cadparametos` (
   `id` int NOT NULL AUTO_INCREMENT,
   `fotos` varchar(255),
   `RevendaVeiculos` varchar(1) DEFAULT 'N',
@@ -161,7 +161,7 @@ CREATE TABLE `cadparametos` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Banks (caixa N) and cash boxes (caixa S) into which money is moved.
-CREATE TABLE `cadbanco` (
+CREATE TABLE IF NOT EXISTS `cadbanco` (
   `codbanco` int NOT NULL AUTO_INCREMENT,
   `banco` varchar(50),
   `agencia` varchar(20),
@@ -174,7 +174,7 @@ CREATE TABLE `cadbanco` (
 
 -- Means of payment. Receivables keep the code in contasreceber.moeda: 1 money, 2 cheque.
 -- The key accepts explicit codes, which is how rows 1 and 2 are seeded.
-CREATE TABLE `cadmoeda` (
+CREATE TABLE IF NOT EXISTS `cadmoeda` (
   `codmoeda` int NOT NULL AUTO_INCREMENT,
   `moeda` varchar(50) NOT NULL,
   PRIMARY KEY (`codmoeda`)
@@ -185,7 +185,7 @@ CREATE TABLE `cadmoeda` (
 -- A new product is live (Excluido N), finished goods (revenda S, materiaprima N) and not
 -- a vehicle, so the default product list shows it. percomis starts at 30 like the
 -- product screen.
-CREATE TABLE `cadprod` (
+CREATE TABLE IF NOT EXISTS `cadprod` (
   `codprod` int NOT NULL AUTO_INCREMENT,
   `descricao` varchar(80),
   `punit` double,
@@ -417,7 +417,7 @@ CREATE TABLE `cadprod` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Product sections, offered by the product screen.
-CREATE TABLE `cadsecao` (
+CREATE TABLE IF NOT EXISTS `cadsecao` (
   `codsecao` int NOT NULL AUTO_INCREMENT,
   `secao` varchar(50),
   `coddepto` int,
@@ -426,14 +426,14 @@ CREATE TABLE `cadsecao` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Departments to which sections belong.
-CREATE TABLE `caddepartamento` (
+CREATE TABLE IF NOT EXISTS `caddepartamento` (
   `coddepto` int NOT NULL AUTO_INCREMENT,
   `departamento` varchar(50),
   PRIMARY KEY (`coddepto`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Kits: numbered bundles of products. qtitens and vltotal are copied from the lines on save.
-CREATE TABLE `kits` (
+CREATE TABLE IF NOT EXISTS `kits` (
   `codkit` int NOT NULL AUTO_INCREMENT,
   `descricaokit` varchar(200),
   `dtkit` date,
@@ -459,7 +459,7 @@ CREATE TABLE `kits` (
 -- Product lines of a kit.
 -- A new line has nothing returned: devolucao N and qtdevolucao 0, the same state
 -- a withdrawn return goes back to.
-CREATE TABLE `itenskit` (
+CREATE TABLE IF NOT EXISTS `itenskit` (
   `coditemkit` int NOT NULL AUTO_INCREMENT,
   `codkit` int,
   `codprod` int,
@@ -483,7 +483,7 @@ CREATE TABLE `itenskit` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Promotions a block may name. A new promotion is open.
-CREATE TABLE `cadpromocoes` (
+CREATE TABLE IF NOT EXISTS `cadpromocoes` (
   `codpromocao` int NOT NULL AUTO_INCREMENT,
   `descricao` varchar(200),
   `dtinicio` date,
@@ -498,7 +498,7 @@ CREATE TABLE `cadpromocoes` (
 
 -- Outgoing invoices, written by other software. The product search reads them
 -- to hide vehicles already sold.
-CREATE TABLE `nfsaidas` (
+CREATE TABLE IF NOT EXISTS `nfsaidas` (
   `numtranssaida` bigint NOT NULL AUTO_INCREMENT,
   `dtcancel` date,
   `EntSai` varchar(10),
@@ -506,7 +506,7 @@ CREATE TABLE `nfsaidas` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Lines of outgoing invoices. id is a hidden surrogate key, the lines have no business key.
-CREATE TABLE `nfsaidasitens` (
+CREATE TABLE IF NOT EXISTS `nfsaidasitens` (
   `id` int NOT NULL AUTO_INCREMENT,
   `numtranssaida` bigint,
   `codprod` int,
@@ -519,7 +519,7 @@ CREATE TABLE `nfsaidasitens` (
 -- Blocks: one sales trip of one representative on one route in one vehicle.
 -- ativo has no default on purpose: a block inserted by Novo stays hidden from the lists
 -- until Salvar sets it to S. hrmontagem stamps the time the row is created.
-CREATE TABLE `cadbloco` (
+CREATE TABLE IF NOT EXISTS `cadbloco` (
   `codbloco` int NOT NULL AUTO_INCREMENT,
   `descricao` varchar(50),
   `codrota` int,
@@ -569,7 +569,7 @@ CREATE TABLE `cadbloco` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Kits loaded into a block.
-CREATE TABLE `kitbloco` (
+CREATE TABLE IF NOT EXISTS `kitbloco` (
   `codkitbloco` int NOT NULL AUTO_INCREMENT,
   `qtd` int,
   `vlrunitario` double,
@@ -589,7 +589,7 @@ CREATE TABLE `kitbloco` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Kits handed to a client within a block, one per numbered sheet.
-CREATE TABLE `clientekit` (
+CREATE TABLE IF NOT EXISTS `clientekit` (
   `codclientekit` int NOT NULL AUTO_INCREMENT,
   `codbloco` int,
   `codkitbloco` int,
@@ -617,7 +617,7 @@ CREATE TABLE `clientekit` (
 
 -- Items of a client kit, copied from the kit lines when the client kit is created.
 -- The copy sets only devolvida, so qtdevolvido defaults to 0: an item not returned has 0 returned.
-CREATE TABLE `itensclientekit` (
+CREATE TABLE IF NOT EXISTS `itensclientekit` (
   `coditemclientekit` int NOT NULL AUTO_INCREMENT,
   `codprod` int,
   `codclientekit` int,
@@ -635,7 +635,7 @@ CREATE TABLE `itensclientekit` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Expenses of a block. Rows are never deleted: cancelling sets ativo to N.
-CREATE TABLE `despesabloco` (
+CREATE TABLE IF NOT EXISTS `despesabloco` (
   `coddespesa` int NOT NULL AUTO_INCREMENT,
   `descricao` varchar(50),
   `vlrdespesa` double,
@@ -653,7 +653,7 @@ CREATE TABLE `despesabloco` (
 
 -- Receivables, shared with the rest of the business. Block settlement writes its entries
 -- with codbloco filled. numerodocumento holds a document number for entries that carry one.
-CREATE TABLE `contasreceber` (
+CREATE TABLE IF NOT EXISTS `contasreceber` (
   `codrec` bigint NOT NULL AUTO_INCREMENT,
   `numped` bigint,
   `parcela` varchar(50),
@@ -689,7 +689,7 @@ CREATE TABLE `contasreceber` (
 -- Those shared columns of 20 to 63 characters are text: with utf8mb4 InnoDB would keep them
 -- all inside the row, and the row would pass the 8 KB limit of a 16 KB page.
 -- dtcadastro is stamped by the server because the screen shows it read-only and never writes it.
-CREATE TABLE `cadcliente` (
+CREATE TABLE IF NOT EXISTS `cadcliente` (
   `codcli` bigint NOT NULL AUTO_INCREMENT,
   `cliente` varchar(80),
   `fantasia` varchar(50),
@@ -916,7 +916,7 @@ CREATE TABLE `cadcliente` (
 -- Employees. Representatives are the rows with Revenda S.
 -- People are entered through the representatives registry, so a new row is an active
 -- representative unless the user says otherwise. dtcadastro is stamped by the server.
-CREATE TABLE `cadfunc` (
+CREATE TABLE IF NOT EXISTS `cadfunc` (
   `codfunc` int NOT NULL AUTO_INCREMENT,
   `nome` varchar(50),
   `Apelido` varchar(50),
@@ -973,7 +973,7 @@ CREATE TABLE `cadfunc` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Sales routes. Nothing here sets Ativo, so a route is active from its creation.
-CREATE TABLE `cadrotavenda` (
+CREATE TABLE IF NOT EXISTS `cadrotavenda` (
   `CodRotaVenda` int NOT NULL AUTO_INCREMENT,
   `CodVendedor` int,
   `Descricao` varchar(100),
@@ -985,7 +985,7 @@ CREATE TABLE `cadrotavenda` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Vehicles. kilometragem becomes the initial mileage of a new block.
-CREATE TABLE `cadveiculo` (
+CREATE TABLE IF NOT EXISTS `cadveiculo` (
   `codveiculo` int NOT NULL AUTO_INCREMENT,
   `descricao` varchar(100),
   `marca` varchar(50),
@@ -1013,7 +1013,7 @@ CREATE TABLE `cadveiculo` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Suppliers. The last columns belong to the wider shared business database.
-CREATE TABLE `cadfornec` (
+CREATE TABLE IF NOT EXISTS `cadfornec` (
   `codfornec` bigint NOT NULL AUTO_INCREMENT,
   `fornecedor` varchar(90),
   `fantasia` varchar(50),
@@ -1068,7 +1068,7 @@ CREATE TABLE `cadfornec` (
 
 -- Payables, written by other software and only read here.
 -- id is a hidden surrogate key, the rows carry no key the program uses.
-CREATE TABLE `contaspagar` (
+CREATE TABLE IF NOT EXISTS `contaspagar` (
   `id` int NOT NULL AUTO_INCREMENT,
   `codfornec` bigint,
   `codconta` int,
@@ -1084,14 +1084,14 @@ CREATE TABLE `contaspagar` (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Management accounts, read only. The key accepts the codes the writing software chooses.
-CREATE TABLE `cadcontagerencial` (
+CREATE TABLE IF NOT EXISTS `cadcontagerencial` (
   `codconta` int NOT NULL AUTO_INCREMENT,
   `descricao` varchar(50),
   PRIMARY KEY (`codconta`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci ROW_FORMAT=DYNAMIC;
 
 -- Facts about the schema itself, such as its version. Rows are written by the program.
-CREATE TABLE `kavelor_meta` (
+CREATE TABLE IF NOT EXISTS `kavelor_meta` (
   `chave` varchar(50) NOT NULL,
   `valor` varchar(255),
   PRIMARY KEY (`chave`)

@@ -2,5 +2,5 @@
 -- text. With the deleted flag beside the description in one index the count reads the index
 -- alone instead of every product row; the index still serves every other description lookup.
 ALTER TABLE `cadprod`
-    DROP INDEX `ix_cadprod_descricao`,
-    ADD INDEX `ix_cadprod_descricao` (`descricao`, `Excluido`);
+    DROP INDEX IF EXISTS `ix_cadprod_descricao`,
+    ADD INDEX IF NOT EXISTS `ix_cadprod_descricao` (`descricao`, `Excluido`);
