@@ -81,7 +81,7 @@ private slots:
             QFAIL("the server accepted a wrong password");
         } catch (const DbError &error) {
             QCOMPARE(error.serverCode(), 1045);
-            QVERIFY2(error.message().contains(QLatin1String("recusou o usuário ou a senha")),
+            QVERIFY2(error.message().contains(QStringLiteral("recusou o usuário ou a senha")),
                      qPrintable(error.message()));
             QVERIFY2(error.details().contains(QLatin1String("Access denied")),
                      qPrintable(error.details()));

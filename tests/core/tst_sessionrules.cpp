@@ -62,6 +62,8 @@ private slots:
     void rulesHoldAfterOpenAndAfterReopen()
     {
         QFETCH(bool, dropSession);
+        // The driver ignores, with only a warning, an option it does not know.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("connect option")));
         TestEnvironment env;
         const GlobalSqlMode lax(*env.conexao, QStringLiteral(""));
         env.conexao->open();  // a session that starts under the empty global mode
