@@ -17,9 +17,18 @@ QWidget *WidgetDialogs::parentWindow()
 Dialogs::Button WidgetDialogs::message(const QString &title, const QString &text, Icon icon,
                                        Buttons buttons, Button defaultButton)
 {
+    return detailedMessage(title, text, {}, icon, buttons, defaultButton);
+}
+
+Dialogs::Button WidgetDialogs::detailedMessage(const QString &title, const QString &text,
+                                               const QString &details, Icon icon,
+                                               Buttons buttons, Button defaultButton)
+{
     QMessageBox box(parentWindow());
     box.setWindowTitle(title);
     box.setText(text);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;

@@ -18,6 +18,8 @@ public:
                          const QString &filter) override;
     QString saveFileName(const QString &title, const QString &directory,
                          const QString &filter) override;
+    Button detailedMessage(const QString &title, const QString &text, const QString &details,
+                           Icon icon, Buttons buttons, Button defaultButton) override;
 
 private:
     static QWidget *parentWindow();

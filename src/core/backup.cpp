@@ -111,7 +111,7 @@ void withRight(const ConnectionSettings &c, const QString &right, const QString 
     try {
         step();
     } catch (const DbError &error) {
-        if (isAccessDenied(error.message()))
+        if (isAccessDenied(error.message() + u'\n' + error.serverText()))
             throw DbError(backupText::missingRight.arg(c.user, right, purpose, error.message()));
         throw;
     }

@@ -61,7 +61,9 @@ void TConexao::apply()
     m_db.setPassword(m_settings.password);
     m_db.setPort(m_settings.port);
     QStringList options;
-    options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(m_settings.timeoutSeconds);
+    options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(m_settings.timeoutSeconds)
+            << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(readTimeoutSeconds)
+            << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(writeTimeoutSeconds);
     if (m_settings.compression && !reachesServerLocally(m_settings))
         options << QStringLiteral("CLIENT_COMPRESS");
     if (!m_settings.socket.isEmpty())
@@ -138,6 +140,33 @@ QString TConexao::messageOf(const QSqlError &error)
     return driver.isEmpty() ? error.text() : driver;
 }
 
+DbError TConexao::errorOf(const QSqlError &error)
+{
+    bool numbered = false;
+    const int code = error.nativeErrorCode().toInt(&numbered);
+    return DbError::fromServer(numbered ? code : 0, messageOf(error));
+}
+
+QString TConexao::sessionSqlMode()
+{
+    // The strict modes of MariaDB's and MySQL's own defaults, also on servers configured
+    // without them (older MySQL installations run with an empty mode). Zero dates stay
+    // allowed: earlier software's rows may hold them.
+    return QStringLiteral("STRICT_TRANS_TABLES,STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
+                          "NO_ENGINE_SUBSTITUTION");
+}
+
+void TConexao::setUpSession()
+{
+    QSqlQuery query(m_db);
+    if (!query.prepare(QStringLiteral("set session sql_mode=?, session innodb_lock_wait_timeout=?")))
+        throw errorOf(query.lastError());
+    query.addBindValue(sessionSqlMode());
+    query.addBindValue(lockWaitSeconds);
+    if (!query.exec())
+        throw errorOf(query.lastError());
+}
+
 void TConexao::open()
 {
     QSqlDatabase &db = database();
@@ -145,13 +174,20 @@ void TConexao::open()
     checkTlsFiles(m_settings);
     apply();
     if (!db.open())
-        throw DbError(messageOf(db.lastError()));
+        throw errorOf(db.lastError());
     // Whatever the client library settled for, with a CA set nothing goes in clear text.
     if (!m_settings.sslCa.isEmpty() && !sessionIsEncrypted(db)) {
         db.close();
         throw DbError(QStringLiteral("O servidor de banco de dados não aceitou uma conexão "
                                      "cifrada (TLS), exigida por ssl_ca em kavelor.conf. "
                                      "Ative o TLS no servidor ou fale com o responsável por ele."));
+    }
+    try {
+        setUpSession();
+    } catch (const DbError &) {
+        // A session without its rules would cut values silently: better no connection.
+        db.close();
+        throw;
     }
 }
 

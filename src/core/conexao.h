@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/errors.h"
 #include "core/settings.h"
 
 #include <QSqlDatabase>
@@ -47,9 +48,23 @@ public:
 
     // The message of the driver's last error, preferring the server's own text.
     static QString messageOf(const class QSqlError &error);
+    // The driver's last error as a DbError: its number, the server's text and, for the common
+    // errors, our sentence.
+    static DbError errorOf(const class QSqlError &error);
+
+    // What every session of the program runs under, whatever the server's own defaults: a value
+    // that does not fit is refused, never cut, and a row another workstation holds is given up
+    // after a few seconds instead of the server's long wait.
+    static QString sessionSqlMode();
+    static constexpr int lockWaitSeconds = 5;
+    // Bounds for a server that stops answering in the middle of a statement (a network gone
+    // quiet). Wide enough for the longest report query; backups run their own tools.
+    static constexpr int readTimeoutSeconds = 600;
+    static constexpr int writeTimeoutSeconds = 60;
 
 private:
     void apply();
+    void setUpSession();
 
     InstallationSettings m_installation;
     ConnectionSettings m_settings;

@@ -7,9 +7,20 @@ QString Dialogs::errorBoxTitle()
     return QStringLiteral("Kavelor");
 }
 
-void Dialogs::showError(const QString &text)
+Dialogs::Button Dialogs::detailedMessage(const QString &title, const QString &text,
+                                         const QString &details, Icon icon, Buttons buttons,
+                                         Button defaultButton)
 {
-    message(errorBoxTitle(), text, Icon::Critical, Ok, Ok);
+    return message(title, details.isEmpty() ? text : text + QStringLiteral("\n\n") + details,
+                   icon, buttons, defaultButton);
+}
+
+void Dialogs::showError(const QString &text, const QString &details)
+{
+    if (details.isEmpty())
+        message(errorBoxTitle(), text, Icon::Critical, Ok, Ok);
+    else
+        detailedMessage(errorBoxTitle(), text, details, Icon::Critical, Ok, Ok);
 }
 
 void Dialogs::inform(const QString &title, const QString &text)

@@ -28,9 +28,15 @@ public:
                                  const QString &filter) = 0;
     virtual QString saveFileName(const QString &title, const QString &directory,
                                  const QString &filter) = 0;
+    // A message with details the user can unfold (the server's own text behind our sentence).
+    // Without an override the details follow the text.
+    virtual Button detailedMessage(const QString &title, const QString &text,
+                                   const QString &details, Icon icon, Buttons buttons = Ok,
+                                   Button defaultButton = NoButton);
 
-    // The application's standard error box: the data layer's message as it came.
-    void showError(const QString &text);
+    // The application's standard error box: the data layer's message, with its details when
+    // there are any.
+    void showError(const QString &text, const QString &details = {});
 
     // Conveniences for the common shapes.
     void inform(const QString &title, const QString &text);

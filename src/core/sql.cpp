@@ -65,17 +65,19 @@ bool run(QSqlQuery &query, const QString &statement, const QVariantList &values)
 
 [[noreturn]] void fail(TConexao &conexao, const QSqlError &error)
 {
-    QString message = TConexao::messageOf(error);
-    if (connectionLost(error)) {
-        try {
-            conexao.open();
-            message += QStringLiteral(
-                "\nA conexão com o servidor foi reaberta. Repita a operação.");
-        } catch (const DbError &reopen) {
-            message += QStringLiteral("\nNão foi possível reabrir a conexão: ") + reopen.message();
-        }
+    const DbError failure = TConexao::errorOf(error);
+    if (!connectionLost(error))
+        throw failure;
+    QString message = failure.message();
+    QString serverText = failure.serverText();
+    try {
+        conexao.open();
+        message += QStringLiteral("\nA conexão com o servidor foi reaberta.");
+    } catch (const DbError &reopen) {
+        message += QStringLiteral("\nA conexão não pôde ser reaberta: ") + reopen.message();
+        serverText += u'\n' + reopen.serverText();
     }
-    throw DbError(message);
+    throw DbError(message, failure.serverCode(), serverText);
 }
 
 } // namespace

@@ -64,7 +64,7 @@ private slots:
     }
 
     // The station marker selects the alternative password; the server refuses it here, and
-    // the refusal comes back with the server's own words.
+    // the refusal comes back in Portuguese with the server's own words kept beside it.
     void stationPasswordIsUsedAndRefusalReported()
     {
         TestEnvironment env;
@@ -80,8 +80,11 @@ private slots:
             conexao.DataModuleCreate(SettingsFileLocations::standard());
             QFAIL("the server accepted a wrong password");
         } catch (const DbError &error) {
-            QVERIFY2(error.message().contains(QLatin1String("Access denied")),
+            QCOMPARE(error.serverCode(), 1045);
+            QVERIFY2(error.message().contains(QStringLiteral("recusou o usuário ou a senha")),
                      qPrintable(error.message()));
+            QVERIFY2(error.details().contains(QLatin1String("Access denied")),
+                     qPrintable(error.details()));
         }
         QCOMPARE(conexao.settings().password, env.installation.stationPassword);
         QVERIFY(!conexao.isOpen());

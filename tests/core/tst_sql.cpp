@@ -230,6 +230,11 @@ private slots:
         } catch (const DbError &error) {
             QVERIFY2(error.message().contains(QLatin1String("reaberta")),
                      qPrintable(error.message()));
+            QVERIFY2(error.serverCode() == 2006 || error.serverCode() == 2013,
+                     qPrintable(QString::number(error.serverCode())));
+            QVERIFY2(error.message().startsWith(QStringLiteral("A conexão com o servidor")),
+                     qPrintable(error.message()));
+            QVERIFY(!error.details().isEmpty());
         }
         QCOMPARE(sql.scalar(QStringLiteral("select 2")).toInt(), 2);
         QVERIFY(sql.scalar(QStringLiteral("select connection_id()")).toLongLong() != id);

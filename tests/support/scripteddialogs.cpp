@@ -5,7 +5,14 @@ namespace kav::test {
 Dialogs::Button ScriptedDialogs::message(const QString &title, const QString &text, Icon icon,
                                          Buttons buttons, Button defaultButton)
 {
-    messages.append({title, text, icon, buttons, defaultButton});
+    return detailedMessage(title, text, {}, icon, buttons, defaultButton);
+}
+
+Dialogs::Button ScriptedDialogs::detailedMessage(const QString &title, const QString &text,
+                                                 const QString &details, Icon icon,
+                                                 Buttons buttons, Button defaultButton)
+{
+    messages.append({title, text, icon, buttons, defaultButton, details});
     if (!answers.isEmpty())
         return answers.takeFirst();
     return defaultButton != NoButton ? defaultButton : Ok;

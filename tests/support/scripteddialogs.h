@@ -14,6 +14,8 @@ struct RecordedMessage
     Dialogs::Icon icon;
     Dialogs::Buttons buttons;
     Dialogs::Button defaultButton;
+    // What the box offered to unfold; empty for a plain message.
+    QString details;
 };
 
 // The dialogs service for tests: records every message and answers from a script.
@@ -24,6 +26,8 @@ public:
                    Button defaultButton) override;
     std::optional<QString> inputText(const QString &title, const QString &label,
                                      const QString &value) override;
+    Button detailedMessage(const QString &title, const QString &text, const QString &details,
+                           Icon icon, Buttons buttons, Button defaultButton) override;
     QString openFileName(const QString &title, const QString &directory,
                          const QString &filter) override;
     QString saveFileName(const QString &title, const QString &directory,
