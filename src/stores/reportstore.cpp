@@ -142,10 +142,10 @@ int ReportStore::readClientList(ClientSearch searchedBy, const QString &text,
         + clientsFromWhere(searchedBy) + QStringLiteral(" order by ")
         + clientListOrder().join(QStringLiteral(", "));
     if (!query.prepare(statement))
-        throw DbError(TConexao::messageOf(query.lastError()));
+        throw TConexao::errorOf(query.lastError());
     query.bindValue(0, likeContains(text));
     if (!query.exec())
-        throw DbError(TConexao::messageOf(query.lastError()));
+        throw TConexao::errorOf(query.lastError());
     int handed = 0;
     report::ClientLine client;
     while (query.next()) {
@@ -158,7 +158,7 @@ int ReportStore::readClientList(ClientSearch searchedBy, const QString &text,
             break;
     }
     if (query.lastError().isValid())
-        throw DbError(TConexao::messageOf(query.lastError()));
+        throw TConexao::errorOf(query.lastError());
     return handed;
 }
 
