@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QString>
 #include <functional>
 
@@ -45,6 +46,10 @@ public:
     // Shows the current row in every bound widget.
     void load();
 
+    // Throws DbError naming the bound columns the open table lacks, so that a screen over a
+    // table made by other software never shows them blank or drops what is typed in them.
+    void requireColumns() const;
+
     // Text as a masked edit holds it, or nothing when no character was typed in the mask.
     static QVariant maskedValue(const QLineEdit *edit);
 
@@ -57,6 +62,7 @@ private:
 
     LiveTable &m_table;
     QList<std::function<void()>> m_loaders;
+    QStringList m_columns;
     bool m_loading = false;
 };
 

@@ -174,7 +174,10 @@ void RegistryScreen::openListRow(const QModelIndex &index)
 
 void RegistryScreen::openTable()
 {
-    guard([this] { tbl->open(); });
+    // Throws: a screen whose table cannot be read, or lacks a column of its fields, is not
+    // opened at all (the main window shows why).
+    tbl->open();
+    m_binder->requireColumns();
     setDetailAreaEnabled(false);
     desabilitabotoes();
 }
