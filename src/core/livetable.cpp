@@ -261,9 +261,10 @@ void LiveTable::updateChanged(const QStringList &names, const QVariantList &valu
             // The server counts only rows whose values really changed, so no row may also
             // mean the row already held exactly these values. The update keeps the row
             // locked, so this read sees what the update saw.
-            const auto now = sql.firstRow(QStringLiteral("select %1 from %2 where %3=? for update")
-                                              .arg(images.join(u','), m_table, m_key),
-                                          {oldKey});
+            const auto now = sql.firstRow(
+                QStringLiteral("select %1 from %2 where %3=? for update")
+                    .arg(images.join(u','), m_table, m_key),
+                {oldKey});
             deleted = !now;
             for (int i = 0; now && i < images.size(); ++i)
                 changed = changed || now->value(i) != asRead.at(i);
@@ -298,7 +299,6 @@ void LiveTable::reloadKeepingTyped(const QVariant &keyValue)
     emit currentChanged();
     throw RowChangedElsewhere(changedElsewhere, false);
 }
-
 
 std::optional<LiveTable::Fetched> LiveTable::fetch(const QString &where,
                                                    const QVariantList &values,
