@@ -89,6 +89,7 @@ void FieldBinder::write(const QString &column, const QVariant &value)
 
 void FieldBinder::bind(QLineEdit *edit, const QString &column, Kind kind)
 {
+    m_columns << column;
     QPointer<QLineEdit> guard(edit);
     m_loaders << [this, guard, column, kind] {
         if (guard)
@@ -111,6 +112,7 @@ void FieldBinder::bind(QLineEdit *edit, const QString &column, Kind kind)
 
 void FieldBinder::bind(QPlainTextEdit *edit, const QString &column)
 {
+    m_columns << column;
     QPointer<QPlainTextEdit> guard(edit);
     m_loaders << [this, guard, column] {
         if (guard)
@@ -125,6 +127,7 @@ void FieldBinder::bind(QPlainTextEdit *edit, const QString &column)
 
 void FieldBinder::bind(QDateEdit *edit, const QString &column)
 {
+    m_columns << column;
     QPointer<QDateEdit> guard(edit);
     m_loaders << [this, guard, column] {
         if (!guard)
@@ -140,6 +143,7 @@ void FieldBinder::bind(QDateEdit *edit, const QString &column)
 
 void FieldBinder::bind(QCheckBox *box, const QString &column)
 {
+    m_columns << column;
     QPointer<QCheckBox> guard(box);
     m_loaders << [this, guard, column] {
         if (guard)
@@ -154,6 +158,7 @@ void FieldBinder::bind(QCheckBox *box, const QString &column)
 
 void FieldBinder::bind(QButtonGroup *group, const QString &column, const QMap<int, QString> &stored)
 {
+    m_columns << column;
     QPointer<QButtonGroup> guard(group);
     m_loaders << [this, guard, column, stored] {
         if (!guard)
@@ -172,6 +177,7 @@ void FieldBinder::bind(QButtonGroup *group, const QString &column, const QMap<in
 
 void FieldBinder::bind(QComboBox *box, const QString &column)
 {
+    m_columns << column;
     QPointer<QComboBox> guard(box);
     m_loaders << [this, guard, column] {
         if (!guard)
@@ -191,6 +197,7 @@ void FieldBinder::bind(QComboBox *box, const QString &column)
 
 void FieldBinder::bind(QLabel *label, const QString &column, Kind kind)
 {
+    m_columns << column;
     QPointer<QLabel> guard(label);
     m_loaders << [this, guard, column, kind] {
         if (guard)
@@ -233,6 +240,23 @@ QString FieldBinder::textColumnOf(const QWidget *widget) const
         }
     }
     return {};
+}
+
+void FieldBinder::requireColumns() const
+{
+    QStringList missing;
+    for (const QString &column : m_columns) {
+        if (!m_table.hasColumn(column) && !missing.contains(column, Qt::CaseInsensitive))
+            missing << column;
+    }
+    if (missing.isEmpty())
+        return;
+    const QString lacks =
+        missing.size() == 1 ? QStringLiteral("a coluna %1").arg(missing.first())
+                            : QStringLiteral("as colunas %1").arg(missing.join(u", "));
+    throw DbError(QStringLiteral("A tabela %1 não tem %2, que esta tela usa. A tela não foi "
+                                 "aberta: atualize o banco de dados antes de usá-la.")
+                      .arg(m_table.table(), lacks));
 }
 
 void FieldBinder::load()

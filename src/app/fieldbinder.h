@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QString>
 #include <functional>
 
@@ -49,6 +50,10 @@ public:
     // Shows the current row in every bound widget.
     void load();
 
+    // Throws DbError naming the bound columns the open table lacks, so that a screen over a
+    // table made by other software never shows them blank or drops what is typed in them.
+    void requireColumns() const;
+
     // Text as a masked edit holds it, or nothing when no character was typed in the mask.
     static QVariant maskedValue(const QLineEdit *edit);
 
@@ -80,6 +85,7 @@ private:
     QList<BoundText> m_textEdits;
     QList<BoundText> m_memos;
     QHash<QString, TextCapacity> m_capacities;
+    QStringList m_columns;
     bool m_loading = false;
 };
 

@@ -119,7 +119,10 @@ QWidget *TfrmPincipal::openScreen(const ScreenKind &screenKind)
         return nullptr;
     }
 
-    QWidget *screen = kind->create(m_context);
+    // A screen that cannot show its table (one lacking a column of its fields) is not built.
+    QWidget *screen = nullptr;
+    if (!guarded(m_context.dialogs, [&] { screen = kind->create(m_context); }))
+        return nullptr;
     screen->setWindowTitle(kind->caption);
     QMdiSubWindow *window = m_area->addSubWindow(screen);
     window->setAttribute(Qt::WA_DeleteOnClose);

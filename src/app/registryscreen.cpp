@@ -174,10 +174,12 @@ void RegistryScreen::openListRow(const QModelIndex &index)
 
 void RegistryScreen::openTable()
 {
-    guard([this] {
-        m_binder->limitToColumns(m_context.conexao);
-        tbl->open();
-    });
+    // Throws: a screen whose table cannot be read, or lacks a column of its fields, is not
+    // opened at all (the main window shows why). The fields' lengths are set before any text
+    // is shown, so nothing on screen is ever cut.
+    m_binder->limitToColumns(m_context.conexao);
+    tbl->open();
+    m_binder->requireColumns();
     setDetailAreaEnabled(false);
     desabilitabotoes();
 }

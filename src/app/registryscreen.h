@@ -152,6 +152,7 @@ protected:
     virtual void rowOpened() {}
 
     // Opens the live table and shows its first row; call at the end of the screen's set-up.
+    // Throws DbError when the table cannot be opened or lacks a column of a bound field.
     void openTable();
     void closeEvent(QCloseEvent *event) override;
 

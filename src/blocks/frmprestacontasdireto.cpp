@@ -89,8 +89,10 @@ TfrmPrestaContasDireto::TfrmPrestaContasDireto(AppContext context, QWidget *pare
         page->setEnabled(false);
     pgcPrincipal->setCurrentWidget(tabDespesas);
 
+    // Throws: a block table that lacks a column of these fields does not open the screen.
+    tblBloco->open();
+    m_binder->requireColumns();
     guard([this] {
-        tblBloco->open();
         loadBanks();
         if (!m_store.entryColumns().holder) {
             // Where the schema has nowhere to keep the holder, the box is not offered.

@@ -12,6 +12,11 @@ namespace kav {
 namespace {
 const QString emptyDataSet = QStringLiteral(
     "Não é possível executar esta operação: não há registro selecionado.");
+const QString changedElsewhere = QStringLiteral(
+    "Este registro foi alterado em outra estação. Os dados foram recarregados; confira e salve "
+    "novamente.");
+const QString deletedElsewhere = QStringLiteral(
+    "Este registro foi excluído em outra estação. As alterações não foram gravadas.");
 }
 
 LiveTable::LiveTable(TConexao &conexao, const QString &table, const QString &keyColumn,
@@ -114,7 +119,9 @@ void LiveTable::insert()
         cancel();
     m_saved = m_row;
     m_savedHasRow = m_hasRow;
+    m_savedImages = m_images;
     m_row = m_empty;
+    m_images.clear();
     m_changed.clear();
     setState(State::Insert);
     emit currentChanged();
@@ -129,6 +136,7 @@ void LiveTable::edit()
         throw DbError(emptyDataSet);
     m_saved = m_row;
     m_savedHasRow = m_hasRow;
+    m_savedImages = m_images;
     m_changed.clear();
     setState(State::Edit);
 }
@@ -162,15 +170,8 @@ void LiveTable::post()
         const qint64 id = sql.insert(statement, values);
         newKey = m_changed.contains(m_key) ? m_row.value(m_key) : QVariant(id);
     } else {
-        if (!names.isEmpty()) {
-            QStringList sets;
-            for (const QString &name : names)
-                sets << name + QStringLiteral("=?");
-            values << m_saved.value(m_key);
-            sql.exec(QStringLiteral("update %1 set %2 where %3=?")
-                         .arg(m_table, sets.join(u','), m_key),
-                     values);
-        }
+        if (!names.isEmpty())
+            updateChanged(names, values);
         newKey = m_row.value(m_key);
     }
     m_changed.clear();
@@ -187,6 +188,7 @@ void LiveTable::cancel()
         return;
     m_row = m_saved;
     m_hasRow = m_savedHasRow;
+    m_images = m_savedImages;
     m_changed.clear();
     setState(State::Browse);
     emit currentChanged();
@@ -206,27 +208,134 @@ void LiveTable::remove()
                         {doomed});
     m_changed.clear();
     setState(State::Browse);
-    if (!load(QStringLiteral("%1 > ?").arg(m_key), {doomed}, QStringLiteral("%1").arg(m_key))
-        && !load(QStringLiteral("%1 < ?").arg(m_key), {doomed},
+    moveNear(doomed);
+}
+
+void LiveTable::moveNear(const QVariant &goneKey)
+{
+    if (!load(QStringLiteral("%1 > ?").arg(m_key), {goneKey}, QStringLiteral("%1").arg(m_key))
+        && !load(QStringLiteral("%1 < ?").arg(m_key), {goneKey},
                  QStringLiteral("%1 desc").arg(m_key))) {
         m_hasRow = false;
         m_row = QSqlRecord();
+        m_images.clear();
         emit currentChanged();
     }
 }
 
-bool LiveTable::load(const QString &where, const QVariantList &values, const QString &order)
+QString LiveTable::imageOf(const QString &column) const
 {
-    QString statement = QStringLiteral("select * from %1").arg(m_table);
+    // QUOTE renders any value, null included, as the server itself writes it, and MD5 keeps
+    // long texts from travelling twice; comparing these images needs no client-side
+    // conversion of doubles, decimals or dates, nor the columns' case-blind collation.
+    return QStringLiteral("md5(quote(%1))").arg(quoteIdentifier(column));
+}
+
+void LiveTable::updateChanged(const QStringList &names, const QVariantList &values)
+{
+    const Sql sql(m_conexao);
+    const QVariant oldKey = m_saved.value(m_key);
+    QStringList sets;
+    QStringList checks;
+    QStringList images;
+    QVariantList bound = values;
+    bound << oldKey;
+    QVariantList asRead;
+    for (const QString &name : names) {
+        sets << quoteIdentifier(name) + QStringLiteral("=?");
+        checks << imageOf(name) + QStringLiteral("=?");
+        images << imageOf(name);
+        asRead << m_images.value(m_empty.indexOf(name));
+    }
+    bound << asRead;
+
+    bool deleted = false;
+    bool changed = false;
+    {
+        Transaction work(m_conexao);
+        const int touched = sql.execute(QStringLiteral("update %1 set %2 where %3=? and %4")
+                                            .arg(m_table, sets.join(u','), m_key,
+                                                 checks.join(QStringLiteral(" and "))),
+                                        bound);
+        if (touched == 0) {
+            // The server counts only rows whose values really changed, so no row may also
+            // mean the row already held exactly these values. The update keeps the row
+            // locked, so this read sees what the update saw.
+            const auto now = sql.firstRow(
+                QStringLiteral("select %1 from %2 where %3=? for update")
+                    .arg(images.join(u','), m_table, m_key),
+                {oldKey});
+            deleted = !now;
+            for (int i = 0; now && i < images.size(); ++i)
+                changed = changed || now->value(i) != asRead.at(i);
+        }
+        if (!deleted && !changed) {
+            work.commit();
+            return;
+        }
+    }
+    if (!deleted)
+        reloadKeepingTyped(oldKey);
+    m_changed.clear();
+    setState(State::Browse);
+    moveNear(oldKey);
+    throw RowChangedElsewhere(deletedElsewhere, true);
+}
+
+void LiveTable::reloadKeepingTyped(const QVariant &keyValue)
+{
+    auto fresh = fetch(m_key + QStringLiteral(" = ?"), {keyValue}, {});
+    if (!fresh)
+        return;
+    // The user's typing stays on top of the row as it is now, for a second Salvar; Cancelar
+    // goes back to the row as it is now.
+    const QSqlRecord typed = m_row;
+    m_saved = fresh->row;
+    m_savedImages = fresh->images;
+    m_row = fresh->row;
+    m_images = fresh->images;
+    for (const QString &name : std::as_const(m_changed))
+        m_row.setValue(name, typed.value(name));
+    emit currentChanged();
+    throw RowChangedElsewhere(changedElsewhere, false);
+}
+
+std::optional<LiveTable::Fetched> LiveTable::fetch(const QString &where,
+                                                   const QVariantList &values,
+                                                   const QString &order) const
+{
+    QStringList selected;
+    QStringList images;
+    for (int i = 0; i < m_empty.count(); ++i) {
+        selected << quoteIdentifier(m_empty.fieldName(i));
+        images << imageOf(m_empty.fieldName(i));
+    }
+    QString statement = QStringLiteral("select %1,%2 from %3")
+                            .arg(selected.join(u','), images.join(u','), m_table);
     if (!where.isEmpty())
         statement += QStringLiteral(" where ") + where;
     if (!order.isEmpty())
         statement += QStringLiteral(" order by ") + order;
     statement += QStringLiteral(" limit 1");
-    const auto row = Sql(m_conexao).firstRow(statement, values);
-    if (!row)
+    const auto record = Sql(m_conexao).firstRow(statement, values);
+    if (!record)
+        return std::nullopt;
+    Fetched fetched;
+    const int count = m_empty.count();
+    for (int i = 0; i < count; ++i) {
+        fetched.row.append(record->field(i));
+        fetched.images << record->value(count + i);
+    }
+    return fetched;
+}
+
+bool LiveTable::load(const QString &where, const QVariantList &values, const QString &order)
+{
+    auto fetched = fetch(where, values, order);
+    if (!fetched)
         return false;
-    m_row = *row;
+    m_row = std::move(fetched->row);
+    m_images = std::move(fetched->images);
     m_hasRow = true;
     emit currentChanged();
     return true;

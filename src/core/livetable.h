@@ -1,14 +1,34 @@
 #pragma once
 
+#include "core/errors.h"
+
 #include <QObject>
 #include <QSet>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
+#include <optional>
 
 namespace kav {
 
 class TConexao;
+
+// post() found that another workstation changed or deleted the row after it was read here.
+// Nothing was written; on a change the row was read again with the typed values kept on top.
+class RowChangedElsewhere : public DbError
+{
+public:
+    RowChangedElsewhere(const QString &message, bool deleted)
+        : DbError(message)
+        , m_deleted(deleted)
+    {
+    }
+    bool deleted() const { return m_deleted; }
+
+private:
+    bool m_deleted;
+};
 
 // One current row of one table, for screens that edit rows in bound fields. It never loads the
 // table: moving reads the one row it needs by key.
@@ -44,6 +64,8 @@ public:
     void edit();
     // Writes the row (insert or update of the changed columns) and rereads it, so defaults
     // and the new key show. Stays in its state when the server refuses it.
+    // An update writes only while the changed columns still hold what was read; otherwise it
+    // throws RowChangedElsewhere, so one workstation never silently overwrites another's save.
     void post();
     void cancel();
     // Deletes the current row (during an insert, drops the new row) and moves to the next.
@@ -66,6 +88,19 @@ signals:
     void valueChanged(const QString &column);
 
 private:
+    struct Fetched
+    {
+        QSqlRecord row;
+        // The server's own image of each column's value, to see later whether it changed.
+        QVariantList images;
+    };
+    std::optional<Fetched> fetch(const QString &where, const QVariantList &values,
+                                 const QString &order) const;
+    QString imageOf(const QString &column) const;
+    void updateChanged(const QStringList &names, const QVariantList &values);
+    // Throws RowChangedElsewhere after reading the row again; returns only when it is gone.
+    void reloadKeepingTyped(const QVariant &keyValue);
+    void moveNear(const QVariant &goneKey);
     bool load(const QString &where, const QVariantList &values, const QString &order);
     void setState(State state);
     void requireBrowse(const char *operation) const;
@@ -77,6 +112,8 @@ private:
     QSqlRecord m_empty;
     QSqlRecord m_row;
     QSqlRecord m_saved;
+    QVariantList m_images;
+    QVariantList m_savedImages;
     bool m_hasRow = false;
     bool m_savedHasRow = false;
     QSet<QString> m_changed;

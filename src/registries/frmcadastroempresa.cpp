@@ -65,10 +65,10 @@ TfrmCadastroEmpresa::TfrmCadastroEmpresa(AppContext context, QWidget *parent)
     outer->addWidget(pgcEmpresa, 1);
     buildFields();
 
-    guard([this] {
-        m_binder->limitToColumns(m_context.conexao);
-        tbl->open();
-    });
+    // Throws: a company table that lacks a column of these fields does not open the screen.
+    m_binder->limitToColumns(m_context.conexao);
+    tbl->open();
+    m_binder->requireColumns();
     setEditingState(false);
     // The stored logo is shown from the start, not only once one is chosen again.
     showLogo(false);
