@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTextStream>
 #include <QtTest>
 
@@ -36,51 +37,27 @@ namespace {
 QTextStream out(stdout);
 constexpr int kScans = 40;
 
-// The baseline's statements: ClientKitStore's returnScanned, addReturned, showItems,
-// showReturnedItems, itemTotals and returnedTotals (src/stores/clientkitstore.cpp), word for
-// word, or the comparison means nothing.
+// The baseline's statements: ClientKitStore's returnScanned and addReturned
+// (src/stores/clientkitstore.cpp), word for word, or the comparison means nothing. The lock
+// reads the whole client kit, which is all the screen needs: it reads nothing after the update.
 namespace store {
 const QString returned =
     QStringLiteral("itensclientekit.devolvida='S' and itensclientekit.dtdevolucao is not null");
-const QString linesOfCode = QStringLiteral(
-    "select itensclientekit.coditemclientekit, itensclientekit.qt, "
-    "coalesce(itensclientekit.qtdevolvido,0) as qtdevolvido, "
-    "cadprod.descricao "
-    "from itensclientekit "
-    "join cadprod on cadprod.codprod=itensclientekit.codprod "
-    "where itensclientekit.codclientekit=? and cadprod.ean13=? "
-    "order by itensclientekit.coditemclientekit for update");
+const QString linesOfKit = QStringLiteral(
+    "select itensclientekit.coditemclientekit, itensclientekit.codprod, "
+    "cadprod.descricao, itensclientekit.vltotal as punit, itensclientekit.qt, "
+    "itensclientekit.qtdevolvido, "
+    "(itensclientekit.vltotal*itensclientekit.qt) as total, (")
+    + returned
+    + QStringLiteral(") as devolvidaok, (cadprod.ean13=?) as lido "
+                     "from itensclientekit "
+                     "left join cadprod on cadprod.codprod=itensclientekit.codprod "
+                     "where itensclientekit.codclientekit=? "
+                     "order by itensclientekit.coditemclientekit for update");
 const QString addReturned = QStringLiteral(
     "update itensclientekit set devolvida='S', "
     "dtdevolucao=current_date, "
     "qtdevolvido=coalesce(qtdevolvido,0)+? where coditemclientekit=?");
-const QString items = QStringLiteral(
-    "select itensclientekit.coditemclientekit, itensclientekit.codprod, "
-    "cadprod.descricao, itensclientekit.vltotal as punit, itensclientekit.qt, "
-    "itensclientekit.qtdevolvido, "
-    "(itensclientekit.vltotal*itensclientekit.qt) as total "
-    "from itensclientekit "
-    "left join cadprod on cadprod.codprod=itensclientekit.codprod "
-    "where itensclientekit.codclientekit=? "
-    "order by itensclientekit.coditemclientekit");
-const QString returnedItems =
-    QStringLiteral("select itensclientekit.coditemclientekit, itensclientekit.codprod, "
-                   "cadprod.descricao, itensclientekit.vltotal as punit, "
-                   "itensclientekit.qtdevolvido as qt, "
-                   "(itensclientekit.vltotal*itensclientekit.qtdevolvido) as total "
-                   "from itensclientekit "
-                   "left join cadprod on cadprod.codprod=itensclientekit.codprod where ")
-    + returned
-    + QStringLiteral(" and itensclientekit.codclientekit=? "
-                     "order by itensclientekit.coditemclientekit");
-const QString itemTotals =
-    QStringLiteral("select sum(qt) qt, sum(vltotal*qt) total from itensclientekit "
-                   "where codclientekit=? group by codclientekit");
-const QString returnedTotals = QStringLiteral("select sum(qtdevolvido) qt, "
-                                              "sum(vltotal*qtdevolvido) total "
-                                              "from itensclientekit where ")
-                               + returned
-                               + QStringLiteral(" and codclientekit=? group by codclientekit");
 } // namespace store
 
 struct Fixture
@@ -136,6 +113,19 @@ void putBack(const Sql &sql, qint64 codclientekit)
              {codclientekit});
 }
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 struct Times
 {
     std::vector<double> ms;
@@ -155,15 +145,21 @@ Times programScans(AppContext context, const Fixture &fixture)
         qFatal("dialog not shown");
     QLineEdit *box = dialog.edtCodigoBarras;
     box->setFocus();
+    PaintCounter painted(dialog.DBGrid1->viewport());
     for (const QString &code : fixture.codes) {
         QTest::keyClicks(box, code);
+        QCoreApplication::processEvents();
+        painted.count = 0;
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(box, Qt::Key_Return);
         times.handledMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        dialog.repaint();
+        // What the scan changed is painted as a frame would paint it: only the parts marked
+        // dirty, not the whole dialog.
         QCoreApplication::processEvents();
         times.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (painted.count == 0)
+            qFatal("the items grid was not painted after a scan");
     }
     // Every piece must show as returned, or the times measured something else.
     const QString shown = dialog.lblQtDevolvidos->text();
@@ -181,18 +177,14 @@ Times baselineScans(CClient &client, const Fixture &fixture)
         QElapsedTimer timer;
         timer.start();
         client.run("start transaction");
-        // Each product stands on one line, so the line the select finds is the fixture's.
-        if (client.run(client.inline_(store::linesOfCode, {kit, fixture.codes[qsizetype(i)]}))
-            != 1)
-            qFatal("C client: the code's line is not found");
+        // Each product stands on one line, so the line taking the piece is the fixture's.
+        if (client.run(client.inline_(store::linesOfKit, {fixture.codes[qsizetype(i)], kit}))
+            != kScans)
+            qFatal("C client: the kit's lines are not found");
         client.run(client.inline_(store::addReturned, {1, fixture.items[i]}));
         if (client.affectedRows() != 1)
             qFatal("C client: the piece was not written");
         client.run("commit");
-        client.run(client.inline_(store::items, {kit}));
-        client.run(client.inline_(store::returnedItems, {kit}));
-        client.run(client.inline_(store::returnedTotals, {kit}));
-        client.run(client.inline_(store::itemTotals, {kit}));
         times.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     return times;

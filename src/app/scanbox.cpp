@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 
 namespace kav {
 
@@ -37,15 +38,26 @@ void ScanBox::submit()
         emit scanned(code);
 }
 
+void ScanBox::setAnswerColour(const QColor &colour)
+{
+    // A palette, not a style sheet: a style sheet set on every scan re-polishes the label each
+    // time, and the colour changes only between a confirmation and a refusal.
+    QPalette palette = m_answer->palette();
+    if (palette.color(QPalette::WindowText) == colour)
+        return;
+    palette.setColor(QPalette::WindowText, colour);
+    m_answer->setPalette(palette);
+}
+
 void ScanBox::confirm(const QString &text)
 {
-    m_answer->setStyleSheet(QStringLiteral("color: #006400;"));
+    setAnswerColour(QColor(0x00, 0x64, 0x00));
     m_answer->setText(text);
 }
 
 void ScanBox::refuse(const QString &text)
 {
-    m_answer->setStyleSheet(QStringLiteral("color: #c00000;"));
+    setAnswerColour(QColor(0xc0, 0x00, 0x00));
     m_answer->setText(text);
     QApplication::beep();
     emit refused(text);

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QColor;
 class QLabel;
 class QLineEdit;
 
@@ -34,6 +35,8 @@ signals:
     void refused(const QString &text);
 
 private:
+    void setAnswerColour(const QColor &colour);
+
     QLineEdit *m_edit;
     QLabel *m_answer;
 };

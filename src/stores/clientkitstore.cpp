@@ -4,6 +4,8 @@
 #include "core/querygridmodel.h"
 #include "core/signedinuser.h"
 
+#include <QSqlField>
+
 namespace kav {
 
 namespace {
@@ -17,6 +19,43 @@ QVariant userCode(const SignedInUser &user)
 // An item counts as returned once it is marked and dated.
 const QString returnedCondition =
     QStringLiteral("itensclientekit.devolvida='S' and itensclientekit.dtdevolucao is not null");
+
+// The items grid's columns and rows; the scan reads the same, so what it hands the screen is
+// what a reload would show.
+const QString itemColumns =
+    QStringLiteral("itensclientekit.coditemclientekit, itensclientekit.codprod, "
+                   "cadprod.descricao, itensclientekit.vltotal as punit, itensclientekit.qt, "
+                   "itensclientekit.qtdevolvido, "
+                   "(itensclientekit.vltotal*itensclientekit.qt) as total");
+const QString itemsOfClientKit =
+    QStringLiteral(" from itensclientekit "
+                   "left join cadprod on cadprod.codprod=itensclientekit.codprod "
+                   "where itensclientekit.codclientekit=? "
+                   "order by itensclientekit.coditemclientekit");
+
+// A line of the items grid as the returned items grid shows it: the returned quantity as `qt`
+// and its value as `total`, worked out as the returned items' statement does.
+QSqlRecord asReturnedRow(const QSqlRecord &line)
+{
+    QSqlRecord row;
+    for (const QString &name : {QStringLiteral("coditemclientekit"), QStringLiteral("codprod"),
+                                QStringLiteral("descricao"), QStringLiteral("punit")}) {
+        QSqlField field(name, line.field(name).metaType());
+        field.setValue(line.value(name));
+        row.append(field);
+    }
+    const QVariant returned = line.value(QStringLiteral("qtdevolvido"));
+    const QVariant unit = line.value(QStringLiteral("punit"));
+    QSqlField qt(QStringLiteral("qt"), returned.metaType());
+    qt.setValue(returned);
+    row.append(qt);
+    QSqlField total(QStringLiteral("total"), QMetaType::fromType<double>());
+    total.setValue(returned.isNull() || unit.isNull()
+                       ? QVariant(QMetaType::fromType<double>())
+                       : QVariant(unit.toDouble() * returned.toInt()));
+    row.append(total);
+    return row;
+}
 
 } // namespace
 
@@ -42,16 +81,7 @@ std::optional<QSqlRecord> ClientKitStore::clientKit(qint64 codclientekit) const
 
 void ClientKitStore::showItems(QueryGridModel &grid, qint64 codclientekit) const
 {
-    grid.setQuery(
-        QStringLiteral("select itensclientekit.coditemclientekit, itensclientekit.codprod, "
-                       "cadprod.descricao, itensclientekit.vltotal as punit, itensclientekit.qt, "
-                       "itensclientekit.qtdevolvido, "
-                       "(itensclientekit.vltotal*itensclientekit.qt) as total "
-                       "from itensclientekit "
-                       "left join cadprod on cadprod.codprod=itensclientekit.codprod "
-                       "where itensclientekit.codclientekit=? "
-                       "order by itensclientekit.coditemclientekit"),
-        {codclientekit});
+    grid.setQuery(QStringLiteral("select ") + itemColumns + itemsOfClientKit, {codclientekit});
 }
 
 void ClientKitStore::showReturnedItems(QueryGridModel &grid, qint64 codclientekit) const
@@ -141,24 +171,26 @@ ClientKitStore::ScanResult ClientKitStore::returnScanned(qint64 codclientekit,
     if (scanned.isEmpty())
         return result;
     Transaction transaction(m_sql.conexao());
-    // Every line of the product in the kit's order, held until the piece is written, so two
-    // scans at once cannot both take the last piece of a line.
-    const auto lines = m_sql.rows(
-        QStringLiteral("select itensclientekit.coditemclientekit, itensclientekit.qt, "
-                       "coalesce(itensclientekit.qtdevolvido,0) as qtdevolvido, "
-                       "cadprod.descricao "
-                       "from itensclientekit "
-                       "join cadprod on cadprod.codprod=itensclientekit.codprod "
-                       "where itensclientekit.codclientekit=? and cadprod.ean13=? "
-                       "order by itensclientekit.coditemclientekit for update"),
-        {codclientekit, scanned});
-    if (lines.empty())
-        return result;
+    // Every line of the client kit, held until the piece is written so two scans at once cannot
+    // both take the last piece of a line, and read whole: the grids follow from these rows.
+    // `lido` marks the lines of the scanned product, compared by the server as a search is.
+    std::vector<QSqlRecord> lines = m_sql.rows(
+        QStringLiteral("select ") + itemColumns + QStringLiteral(", (") + returnedCondition
+            + QStringLiteral(") as devolvidaok, (cadprod.ean13=?) as lido") + itemsOfClientKit
+            + QStringLiteral(" for update"),
+        {scanned, codclientekit});
+    std::vector<size_t> ofProduct;
     std::vector<scancodes::LineQuantities> quantities;
-    for (const QSqlRecord &line : lines)
-        quantities.push_back({line.value(QStringLiteral("qt")).toInt(),
-                              line.value(QStringLiteral("qtdevolvido")).toInt()});
-    result.descricao = lines.front().value(QStringLiteral("descricao")).toString();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].value(QStringLiteral("lido")).toInt() != 1)
+            continue;
+        ofProduct.push_back(i);
+        quantities.push_back({lines[i].value(QStringLiteral("qt")).toInt(),
+                              lines[i].value(QStringLiteral("qtdevolvido")).toInt()});
+    }
+    if (ofProduct.empty())
+        return result;
+    result.descricao = lines[ofProduct.front()].value(QStringLiteral("descricao")).toString();
     const auto taken = scancodes::lineForScan(quantities);
     if (!taken) {
         // Said of the product as a whole, however many lines it stands on.
@@ -169,13 +201,21 @@ ClientKitStore::ScanResult ClientKitStore::returnScanned(qint64 codclientekit,
         }
         return result;
     }
-    result.coditemclientekit = lines[*taken].value(QStringLiteral("coditemclientekit")).toLongLong();
+    QSqlRecord &line = lines[ofProduct[*taken]];
+    result.coditemclientekit = line.value(QStringLiteral("coditemclientekit")).toLongLong();
     result.qt = quantities[*taken].qt;
-    result.qtdevolvido = quantities[*taken].qtdevolvido;
+    result.qtdevolvido = quantities[*taken].qtdevolvido + 1;
     addReturned(result.coditemclientekit, 1);
     transaction.commit();
     result.outcome = ScanOutcome::Returned;
-    result.qtdevolvido += 1;
+    // The line as the update left it: one piece more, and counted as returned.
+    line.setValue(QStringLiteral("qtdevolvido"), QVariant(result.qtdevolvido));
+    line.setValue(QStringLiteral("devolvidaok"), 1);
+    for (const QSqlRecord &each : lines) {
+        if (each.value(QStringLiteral("devolvidaok")).toInt() == 1)
+            result.returned.push_back(asReturnedRow(each));
+    }
+    result.items = std::move(lines);
     return result;
 }
 
