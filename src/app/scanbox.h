@@ -34,10 +34,14 @@ signals:
     void scanned(const QString &code);
     void refused(const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void setAnswerColour(const QColor &colour);
 
     QLineEdit *m_edit;
+    QWidget *m_answerArea;
     QLabel *m_answer;
 };
 

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kav {
@@ -95,6 +96,16 @@ void TfrmPrestacaoDeContas::buildLayout()
     lblValorTotal = figures.lblValorTotal;
     lblQtDevolvidos = figures.lblQtDevolvidos;
     lblValorDevolvido = figures.lblValorDevolvido;
+    // Figures of a fixed size, wide enough for any kit's value: each scan changes them, and a
+    // label whose size may change lays the whole dialog out again.
+    for (QLabel *figure : {lblQtItens, lblValorTotal, lblQtDevolvidos, lblValorDevolvido}) {
+        const int edges = 2 * (figure->frameWidth() + figure->margin()) + 6;
+        const int widest =
+            figure->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999,99")) + edges;
+        figure->setFixedSize(std::max(figure->minimumWidth(), widest),
+                             std::max(figure->sizeHint().height(),
+                                      figure->fontMetrics().height() + edges));
+    }
 
     // Every item of the kit, returned or not.
     QFrame *itemsBar = titledBar(Panel2(), QStringLiteral("Produtos no Kit:"),

@@ -7,6 +7,8 @@
 #include <QSqlRecord>
 #include <QSet>
 
+#include <utility>
+
 namespace kav {
 
 QueryGridModel::QueryGridModel(TConexao &conexao, const QList<GridColumn> &columns, QObject *parent)
@@ -58,17 +60,21 @@ void QueryGridModel::clear()
     endResetModel();
 }
 
-void QueryGridModel::syncRows(const std::vector<QSqlRecord> &rows, const QString &keyColumn)
+void QueryGridModel::syncRows(const GridRows &rows, const QString &keyColumn)
 {
+    // Where each given column goes in the model's rows, found once for all the rows.
+    std::vector<std::pair<int, int>> places;
+    for (qsizetype given = 0; given < rows.columns.size(); ++given) {
+        const int place = indexOf(rows.columns.at(given));
+        if (place >= 0)
+            places.emplace_back(int(given), place);
+    }
     std::vector<QVariantList> wanted;
-    wanted.reserve(rows.size());
-    for (const QSqlRecord &record : rows) {
+    wanted.reserve(rows.rows.size());
+    for (const QVariantList &values : rows.rows) {
         QVariantList row(m_width);
-        for (auto it = m_indexOf.cbegin(); it != m_indexOf.cend(); ++it) {
-            const int field = record.indexOf(it.key());
-            if (field >= 0)
-                row[it.value()] = record.value(field);
-        }
+        for (const auto &[given, place] : places)
+            row[place] = values.value(given);
         wanted.push_back(std::move(row));
     }
     const int key = indexOf(keyColumn);

@@ -3,13 +3,20 @@
 #include "core/gridmodel.h"
 
 #include <QHash>
-#include <QSqlRecord>
+#include <QStringList>
 #include <QVariantList>
 #include <vector>
 
 namespace kav {
 
 class TConexao;
+
+// Rows as a statement gives them: its column names, then each row's values in that order.
+struct GridRows
+{
+    QStringList columns;
+    std::vector<QVariantList> rows;
+};
 
 // A read-only grid over the rows of one statement, for the short lists of the registries.
 class QueryGridModel : public GridModel
@@ -28,7 +35,7 @@ public:
     // updated in place, a new row is inserted where it stands, a row gone is removed. Rows
     // that changed places reset the model. Values are taken by column name; a column the model
     // was not shown by its statement is ignored.
-    void syncRows(const std::vector<QSqlRecord> &rows, const QString &keyColumn);
+    void syncRows(const GridRows &rows, const QString &keyColumn);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -4,7 +4,7 @@
 #include "core/querygridmodel.h"
 #include "core/signedinuser.h"
 
-#include <QSqlField>
+#include <array>
 
 namespace kav {
 
@@ -32,30 +32,6 @@ const QString itemsOfClientKit =
                    "left join cadprod on cadprod.codprod=itensclientekit.codprod "
                    "where itensclientekit.codclientekit=? "
                    "order by itensclientekit.coditemclientekit");
-
-// A line of the items grid as the returned items grid shows it: the returned quantity as `qt`
-// and its value as `total`, worked out as the returned items' statement does.
-QSqlRecord asReturnedRow(const QSqlRecord &line)
-{
-    QSqlRecord row;
-    for (const QString &name : {QStringLiteral("coditemclientekit"), QStringLiteral("codprod"),
-                                QStringLiteral("descricao"), QStringLiteral("punit")}) {
-        QSqlField field(name, line.field(name).metaType());
-        field.setValue(line.value(name));
-        row.append(field);
-    }
-    const QVariant returned = line.value(QStringLiteral("qtdevolvido"));
-    const QVariant unit = line.value(QStringLiteral("punit"));
-    QSqlField qt(QStringLiteral("qt"), returned.metaType());
-    qt.setValue(returned);
-    row.append(qt);
-    QSqlField total(QStringLiteral("total"), QMetaType::fromType<double>());
-    total.setValue(returned.isNull() || unit.isNull()
-                       ? QVariant(QMetaType::fromType<double>())
-                       : QVariant(unit.toDouble() * returned.toInt()));
-    row.append(total);
-    return row;
-}
 
 } // namespace
 
@@ -174,23 +150,39 @@ ClientKitStore::ScanResult ClientKitStore::returnScanned(qint64 codclientekit,
     // Every line of the client kit, held until the piece is written so two scans at once cannot
     // both take the last piece of a line, and read whole: the grids follow from these rows.
     // `lido` marks the lines of the scanned product, compared by the server as a search is.
-    std::vector<QSqlRecord> lines = m_sql.rows(
+    QSqlQuery query = m_sql.exec(
         QStringLiteral("select ") + itemColumns + QStringLiteral(", (") + returnedCondition
             + QStringLiteral(") as devolvidaok, (cadprod.ean13=?) as lido") + itemsOfClientKit
             + QStringLiteral(" for update"),
         {scanned, codclientekit});
+    const QSqlRecord layout = query.record();
+    const int columns = layout.count();
+    for (int i = 0; i < columns; ++i)
+        result.items.columns << layout.fieldName(i);
+    const auto place = [&layout](const char *name) { return layout.indexOf(QLatin1String(name)); };
+    const int itemAt = place("coditemclientekit");
+    const int qtAt = place("qt");
+    const int returnedAt = place("qtdevolvido");
+    const int descricaoAt = place("descricao");
+    const int returnedLineAt = place("devolvidaok");
+    const int scannedAt = place("lido");
+    std::vector<QVariantList> &lines = result.items.rows;
     std::vector<size_t> ofProduct;
     std::vector<scancodes::LineQuantities> quantities;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].value(QStringLiteral("lido")).toInt() != 1)
-            continue;
-        ofProduct.push_back(i);
-        quantities.push_back({lines[i].value(QStringLiteral("qt")).toInt(),
-                              lines[i].value(QStringLiteral("qtdevolvido")).toInt()});
+    while (query.next()) {
+        QVariantList line;
+        line.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            line << query.value(i);
+        if (line.at(scannedAt).toInt() == 1) {
+            ofProduct.push_back(lines.size());
+            quantities.push_back({line.at(qtAt).toInt(), line.at(returnedAt).toInt()});
+        }
+        lines.push_back(std::move(line));
     }
     if (ofProduct.empty())
-        return result;
-    result.descricao = lines[ofProduct.front()].value(QStringLiteral("descricao")).toString();
+        return {};
+    result.descricao = lines[ofProduct.front()].at(descricaoAt).toString();
     const auto taken = scancodes::lineForScan(quantities);
     if (!taken) {
         // Said of the product as a whole, however many lines it stands on.
@@ -199,23 +191,41 @@ ClientKitStore::ScanResult ClientKitStore::returnScanned(qint64 codclientekit,
             result.qt += line.qt;
             result.qtdevolvido += line.qtdevolvido;
         }
+        result.items = {};
         return result;
     }
-    QSqlRecord &line = lines[ofProduct[*taken]];
-    result.coditemclientekit = line.value(QStringLiteral("coditemclientekit")).toLongLong();
+    QVariantList &line = lines[ofProduct[*taken]];
+    result.coditemclientekit = line.at(itemAt).toLongLong();
     result.qt = quantities[*taken].qt;
     result.qtdevolvido = quantities[*taken].qtdevolvido + 1;
     addReturned(result.coditemclientekit, 1);
     transaction.commit();
     result.outcome = ScanOutcome::Returned;
     // The line as the update left it: one piece more, and counted as returned.
-    line.setValue(QStringLiteral("qtdevolvido"), QVariant(result.qtdevolvido));
-    line.setValue(QStringLiteral("devolvidaok"), 1);
-    for (const QSqlRecord &each : lines) {
-        if (each.value(QStringLiteral("devolvidaok")).toInt() == 1)
-            result.returned.push_back(asReturnedRow(each));
+    line[returnedAt] = QVariant(result.qtdevolvido);
+    line[returnedLineAt] = 1;
+    // The returned items grid's rows: the returned quantity as `qt` and its value as `total`,
+    // worked out as its statement does.
+    const int unitAt = place("punit");
+    const std::array<int, 4> shared{itemAt, place("codprod"), descricaoAt, unitAt};
+    for (const int at : shared)
+        result.returned.columns << layout.fieldName(at);
+    result.returned.columns << QStringLiteral("qt") << QStringLiteral("total");
+    for (const QVariantList &each : lines) {
+        if (each.at(returnedLineAt).toInt() != 1)
+            continue;
+        QVariantList row;
+        row.reserve(6);
+        for (const int at : shared)
+            row << each.at(at);
+        const QVariant returned = each.at(returnedAt);
+        const QVariant unit = each.at(unitAt);
+        row << returned
+            << (returned.isNull() || unit.isNull()
+                    ? QVariant(QMetaType::fromType<double>())
+                    : QVariant(unit.toDouble() * returned.toInt()));
+        result.returned.rows.push_back(std::move(row));
     }
-    result.items = std::move(lines);
     return result;
 }
 

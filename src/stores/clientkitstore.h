@@ -1,15 +1,14 @@
 #pragma once
 
 #include "blocks/clientkitlogic.h"
+#include "core/querygridmodel.h"
 #include "core/sql.h"
 
 #include <QSqlRecord>
 #include <optional>
-#include <vector>
 
 namespace kav {
 
-class QueryGridModel;
 class TConexao;
 struct SignedInUser;
 
@@ -59,8 +58,8 @@ public:
         // Returned: every line of the client kit as the items grid and the returned items
         // grid show them once the piece is in, read under the same lock, so the screen can
         // follow without reading them again.
-        std::vector<QSqlRecord> items;
-        std::vector<QSqlRecord> returned;
+        GridRows items;
+        GridRows returned;
     };
     // Returns one piece of the product whose bar code was scanned, added to what came back of
     // the first line of it with pieces still out. A code of no item of this client kit, or of
