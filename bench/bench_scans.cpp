@@ -25,6 +25,8 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include <ctime>
+
 using namespace kav;
 using kav::bench::BenchConnection;
 using kav::bench::CClient;
@@ -113,6 +115,13 @@ void putBack(const Sql &sql, qint64 codclientekit)
              {codclientekit});
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Counts the paint events a widget receives.
 struct PaintCounter : QObject
 {
@@ -130,6 +139,9 @@ struct Times
 {
     std::vector<double> ms;
     std::vector<double> handledMs;   // the program only: Enter handled, before painting
+    // The program only: the processor time its own thread spent, painting included. On a
+    // loaded machine the elapsed times grow with the wait for a processor; this does not.
+    std::vector<double> cpuMs;
     double median() const { return bench::median(ms); }
     double worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
@@ -151,6 +163,7 @@ Times programScans(AppContext context, const Fixture &fixture)
         QCoreApplication::processEvents();
         painted.count = 0;
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         QTest::keyClick(box, Qt::Key_Return);
         times.handledMs.push_back(double(timer.nsecsElapsed()) / 1e6);
@@ -158,6 +171,7 @@ Times programScans(AppContext context, const Fixture &fixture)
         // dirty, not the whole dialog.
         QCoreApplication::processEvents();
         times.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        times.cpuMs.push_back(threadCpuMs() - cpuStart);
         if (painted.count == 0)
             qFatal("the items grid was not painted after a scan");
     }
@@ -224,6 +238,7 @@ int main(int argc, char *argv[])
         const Times p = programScans(context, fixture);
         program.ms.insert(program.ms.end(), p.ms.begin(), p.ms.end());
         program.handledMs.insert(program.handledMs.end(), p.handledMs.begin(), p.handledMs.end());
+        program.cpuMs.insert(program.cpuMs.end(), p.cpuMs.begin(), p.cpuMs.end());
         putBack(sql, fixture.codclientekit);
         const Times b = baselineScans(client, fixture);
         baseline.ms.insert(baseline.ms.end(), b.ms.begin(), b.ms.end());
@@ -234,6 +249,11 @@ int main(int argc, char *argv[])
                .arg(program.worst(), 0, 'f', 2);
     out << QStringLiteral("  programa sem pintar: mediana %1 ms\n")
                .arg(median(program.handledMs), 0, 'f', 2);
+    out << QStringLiteral("  programa, processador da sua linha: mediana %1 ms, pior %2 ms\n")
+               .arg(median(program.cpuMs), 0, 'f', 2)
+               .arg(program.cpuMs.empty() ? 0 : *std::max_element(program.cpuMs.begin(),
+                                                                  program.cpuMs.end()),
+                    0, 'f', 2);
     out << QStringLiteral("  cliente C: mediana %1 ms, pior %2 ms\n")
                .arg(baseline.median(), 0, 'f', 2)
                .arg(baseline.worst(), 0, 'f', 2);
