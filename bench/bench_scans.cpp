@@ -21,8 +21,11 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTextStream>
 #include <QtTest>
+
+#include <ctime>
 
 using namespace kav;
 using kav::bench::BenchConnection;
@@ -36,51 +39,27 @@ namespace {
 QTextStream out(stdout);
 constexpr int kScans = 40;
 
-// The baseline's statements: ClientKitStore's returnScanned, addReturned, showItems,
-// showReturnedItems, itemTotals and returnedTotals (src/stores/clientkitstore.cpp), word for
-// word, or the comparison means nothing.
+// The baseline's statements: ClientKitStore's returnScanned and addReturned
+// (src/stores/clientkitstore.cpp), word for word, or the comparison means nothing. The lock
+// reads the whole client kit, which is all the screen needs: it reads nothing after the update.
 namespace store {
 const QString returned =
     QStringLiteral("itensclientekit.devolvida='S' and itensclientekit.dtdevolucao is not null");
-const QString linesOfCode = QStringLiteral(
-    "select itensclientekit.coditemclientekit, itensclientekit.qt, "
-    "coalesce(itensclientekit.qtdevolvido,0) as qtdevolvido, "
-    "cadprod.descricao "
-    "from itensclientekit "
-    "join cadprod on cadprod.codprod=itensclientekit.codprod "
-    "where itensclientekit.codclientekit=? and cadprod.ean13=? "
-    "order by itensclientekit.coditemclientekit for update");
+const QString linesOfKit = QStringLiteral(
+    "select itensclientekit.coditemclientekit, itensclientekit.codprod, "
+    "cadprod.descricao, itensclientekit.vltotal as punit, itensclientekit.qt, "
+    "itensclientekit.qtdevolvido, "
+    "(itensclientekit.vltotal*itensclientekit.qt) as total, (")
+    + returned
+    + QStringLiteral(") as devolvidaok, (cadprod.ean13=?) as lido "
+                     "from itensclientekit "
+                     "left join cadprod on cadprod.codprod=itensclientekit.codprod "
+                     "where itensclientekit.codclientekit=? "
+                     "order by itensclientekit.coditemclientekit for update");
 const QString addReturned = QStringLiteral(
     "update itensclientekit set devolvida='S', "
     "dtdevolucao=current_date, "
     "qtdevolvido=coalesce(qtdevolvido,0)+? where coditemclientekit=?");
-const QString items = QStringLiteral(
-    "select itensclientekit.coditemclientekit, itensclientekit.codprod, "
-    "cadprod.descricao, itensclientekit.vltotal as punit, itensclientekit.qt, "
-    "itensclientekit.qtdevolvido, "
-    "(itensclientekit.vltotal*itensclientekit.qt) as total "
-    "from itensclientekit "
-    "left join cadprod on cadprod.codprod=itensclientekit.codprod "
-    "where itensclientekit.codclientekit=? "
-    "order by itensclientekit.coditemclientekit");
-const QString returnedItems =
-    QStringLiteral("select itensclientekit.coditemclientekit, itensclientekit.codprod, "
-                   "cadprod.descricao, itensclientekit.vltotal as punit, "
-                   "itensclientekit.qtdevolvido as qt, "
-                   "(itensclientekit.vltotal*itensclientekit.qtdevolvido) as total "
-                   "from itensclientekit "
-                   "left join cadprod on cadprod.codprod=itensclientekit.codprod where ")
-    + returned
-    + QStringLiteral(" and itensclientekit.codclientekit=? "
-                     "order by itensclientekit.coditemclientekit");
-const QString itemTotals =
-    QStringLiteral("select sum(qt) qt, sum(vltotal*qt) total from itensclientekit "
-                   "where codclientekit=? group by codclientekit");
-const QString returnedTotals = QStringLiteral("select sum(qtdevolvido) qt, "
-                                              "sum(vltotal*qtdevolvido) total "
-                                              "from itensclientekit where ")
-                               + returned
-                               + QStringLiteral(" and codclientekit=? group by codclientekit");
 } // namespace store
 
 struct Fixture
@@ -136,10 +115,33 @@ void putBack(const Sql &sql, qint64 codclientekit)
              {codclientekit});
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 struct Times
 {
     std::vector<double> ms;
     std::vector<double> handledMs;   // the program only: Enter handled, before painting
+    // The program only: the processor time its own thread spent, painting included. On a
+    // loaded machine the elapsed times grow with the wait for a processor; this does not.
+    std::vector<double> cpuMs;
     double median() const { return bench::median(ms); }
     double worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
@@ -155,15 +157,23 @@ Times programScans(AppContext context, const Fixture &fixture)
         qFatal("dialog not shown");
     QLineEdit *box = dialog.edtCodigoBarras;
     box->setFocus();
+    PaintCounter painted(dialog.DBGrid1->viewport());
     for (const QString &code : fixture.codes) {
         QTest::keyClicks(box, code);
+        QCoreApplication::processEvents();
+        painted.count = 0;
         QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
         timer.start();
         QTest::keyClick(box, Qt::Key_Return);
         times.handledMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        dialog.repaint();
+        // What the scan changed is painted as a frame would paint it: only the parts marked
+        // dirty, not the whole dialog.
         QCoreApplication::processEvents();
         times.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        times.cpuMs.push_back(threadCpuMs() - cpuStart);
+        if (painted.count == 0)
+            qFatal("the items grid was not painted after a scan");
     }
     // Every piece must show as returned, or the times measured something else.
     const QString shown = dialog.lblQtDevolvidos->text();
@@ -181,18 +191,14 @@ Times baselineScans(CClient &client, const Fixture &fixture)
         QElapsedTimer timer;
         timer.start();
         client.run("start transaction");
-        // Each product stands on one line, so the line the select finds is the fixture's.
-        if (client.run(client.inline_(store::linesOfCode, {kit, fixture.codes[qsizetype(i)]}))
-            != 1)
-            qFatal("C client: the code's line is not found");
+        // Each product stands on one line, so the line taking the piece is the fixture's.
+        if (client.run(client.inline_(store::linesOfKit, {fixture.codes[qsizetype(i)], kit}))
+            != kScans)
+            qFatal("C client: the kit's lines are not found");
         client.run(client.inline_(store::addReturned, {1, fixture.items[i]}));
         if (client.affectedRows() != 1)
             qFatal("C client: the piece was not written");
         client.run("commit");
-        client.run(client.inline_(store::items, {kit}));
-        client.run(client.inline_(store::returnedItems, {kit}));
-        client.run(client.inline_(store::returnedTotals, {kit}));
-        client.run(client.inline_(store::itemTotals, {kit}));
         times.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     return times;
@@ -232,6 +238,7 @@ int main(int argc, char *argv[])
         const Times p = programScans(context, fixture);
         program.ms.insert(program.ms.end(), p.ms.begin(), p.ms.end());
         program.handledMs.insert(program.handledMs.end(), p.handledMs.begin(), p.handledMs.end());
+        program.cpuMs.insert(program.cpuMs.end(), p.cpuMs.begin(), p.cpuMs.end());
         putBack(sql, fixture.codclientekit);
         const Times b = baselineScans(client, fixture);
         baseline.ms.insert(baseline.ms.end(), b.ms.begin(), b.ms.end());
@@ -242,6 +249,11 @@ int main(int argc, char *argv[])
                .arg(program.worst(), 0, 'f', 2);
     out << QStringLiteral("  programa sem pintar: mediana %1 ms\n")
                .arg(median(program.handledMs), 0, 'f', 2);
+    out << QStringLiteral("  programa, processador da sua linha: mediana %1 ms, pior %2 ms\n")
+               .arg(median(program.cpuMs), 0, 'f', 2)
+               .arg(program.cpuMs.empty() ? 0 : *std::max_element(program.cpuMs.begin(),
+                                                                  program.cpuMs.end()),
+                    0, 'f', 2);
     out << QStringLiteral("  cliente C: mediana %1 ms, pior %2 ms\n")
                .arg(baseline.median(), 0, 'f', 2)
                .arg(baseline.worst(), 0, 'f', 2);

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class QColor;
 class QLabel;
 class QLineEdit;
 
@@ -33,8 +34,14 @@ signals:
     void scanned(const QString &code);
     void refused(const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void setAnswerColour(const QColor &colour);
+
     QLineEdit *m_edit;
+    QWidget *m_answerArea;
     QLabel *m_answer;
 };
 

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kav {
@@ -30,6 +31,18 @@ namespace {
 
 using Format = GridColumn::Format;
 const QString itemKey = QStringLiteral("coditemclientekit");
+
+// The quantity and value of the rows a grid shows. The figures over each grid are summed
+// from it, both after a reload and after a scan, so they always agree with the rows.
+clientkits::Totals totalsOf(const GridModel &grid)
+{
+    clientkits::Totals totals;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        totals.qt += grid.value(row, QStringLiteral("qt")).toDouble();
+        totals.total += grid.value(row, QStringLiteral("total")).toDouble();
+    }
+    return totals;
+}
 
 void showTotals(const clientkits::Totals &totals, QLabel *quantity, QLabel *value)
 {
@@ -83,6 +96,16 @@ void TfrmPrestacaoDeContas::buildLayout()
     lblValorTotal = figures.lblValorTotal;
     lblQtDevolvidos = figures.lblQtDevolvidos;
     lblValorDevolvido = figures.lblValorDevolvido;
+    // Figures of a fixed size, wide enough for any kit's value: each scan changes them, and a
+    // label whose size may change lays the whole dialog out again.
+    for (QLabel *figure : {lblQtItens, lblValorTotal, lblQtDevolvidos, lblValorDevolvido}) {
+        const int edges = 2 * (figure->frameWidth() + figure->margin()) + 6;
+        const int widest =
+            figure->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999,99")) + edges;
+        figure->setFixedSize(std::max(figure->minimumWidth(), widest),
+                             std::max(figure->sizeHint().height(),
+                                      figure->fontMetrics().height() + edges));
+    }
 
     // Every item of the kit, returned or not.
     QFrame *itemsBar = titledBar(Panel2(), QStringLiteral("Produtos no Kit:"),
@@ -212,9 +235,14 @@ void TfrmPrestacaoDeContas::atualizaQueries()
         m_store.showReturnedItems(*qryDevolvidos, m_codclientekit);
         selectRowOfKeyOrFirst(DBGrid1, qryItens, itemKey, item);
         selectRowOfKeyOrFirst(DBGrid2, qryDevolvidos, itemKey, returned);
-        showTotals(m_store.returnedTotals(m_codclientekit), lblQtDevolvidos, lblValorDevolvido);
-        showTotals(m_store.itemTotals(m_codclientekit), lblQtItens, lblValorTotal);
+        showGridTotals();
     });
+}
+
+void TfrmPrestacaoDeContas::showGridTotals()
+{
+    showTotals(totalsOf(*qryDevolvidos), lblQtDevolvidos, lblValorDevolvido);
+    showTotals(totalsOf(*qryItens), lblQtItens, lblValorTotal);
 }
 
 void TfrmPrestacaoDeContas::panelquantidade(bool asking)
@@ -360,7 +388,11 @@ void TfrmPrestacaoDeContas::edtCodigoBarrasScanned(const QString &code)
         case Outcome::Returned:
             break;
         }
-        atualizaQueries();
+        // The store read the whole client kit under its lock: the grids take the rows that
+        // changed, which repaints two lines instead of both grids.
+        qryItens->syncRows(scan.items, itemKey);
+        qryDevolvidos->syncRows(scan.returned, itemKey);
+        showGridTotals();
         selectRowOfKeyOrFirst(DBGrid1, qryItens, itemKey, scan.coditemclientekit);
         selectRowOfKeyOrFirst(DBGrid2, qryDevolvidos, itemKey, scan.coditemclientekit);
         scanItens->confirm(QStringLiteral("+1 %1 (item %2): %3 de %4 devolvidas.")

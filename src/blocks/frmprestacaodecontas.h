@@ -82,6 +82,8 @@ private:
     void buildLayout();
     void panelquantidade(bool asking);
     void placePanel();
+    // The figures over the two grids, from their rows.
+    void showGridTotals();
     // The selected row of a grid, or -1.
     static int selectedRow(const QTableView *grid);
     // The item code of the selected row of a grid, or nothing.

@@ -5,6 +5,9 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
+
+#include <utility>
 
 namespace kav {
 
@@ -45,6 +48,7 @@ void QueryGridModel::refresh()
     }
     beginResetModel();
     m_indexOf = std::move(indexOf);
+    m_width = columns;
     m_rows = std::move(rows);
     endResetModel();
 }
@@ -54,6 +58,74 @@ void QueryGridModel::clear()
     beginResetModel();
     m_rows.clear();
     endResetModel();
+}
+
+void QueryGridModel::syncRows(const GridRows &rows, const QString &keyColumn)
+{
+    // Where each given column goes in the model's rows, found once for all the rows.
+    std::vector<std::pair<int, int>> places;
+    for (qsizetype given = 0; given < rows.columns.size(); ++given) {
+        const int place = indexOf(rows.columns.at(given));
+        if (place >= 0)
+            places.emplace_back(int(given), place);
+    }
+    std::vector<QVariantList> wanted;
+    wanted.reserve(rows.rows.size());
+    for (const QVariantList &values : rows.rows) {
+        QVariantList row(m_width);
+        for (const auto &[given, place] : places)
+            row[place] = values.value(given);
+        wanted.push_back(std::move(row));
+    }
+    const int key = indexOf(keyColumn);
+    const auto keyOf = [key](const QVariantList &row) { return row.at(key).toString(); };
+    QSet<QString> wantedKeys;
+    QSet<QString> heldKeys;
+    if (key >= 0) {
+        for (const QVariantList &row : wanted)
+            wantedKeys.insert(keyOf(row));
+        for (const QVariantList &row : m_rows)
+            heldKeys.insert(keyOf(row));
+    }
+    if (key < 0 || wantedKeys.size() != qsizetype(wanted.size())) {
+        beginResetModel();
+        m_rows = std::move(wanted);
+        endResetModel();
+        return;
+    }
+    // Both lists walked together: equal keys are compared, a key only the new list has is
+    // inserted, a key only the model has is removed.
+    size_t at = 0;
+    for (const QVariantList &row : wanted) {
+        const QString wantedKey = keyOf(row);
+        while (at < m_rows.size() && !wantedKeys.contains(keyOf(m_rows[at]))) {
+            beginRemoveRows({}, int(at), int(at));
+            m_rows.erase(m_rows.begin() + qsizetype(at));
+            endRemoveRows();
+        }
+        if (at < m_rows.size() && keyOf(m_rows[at]) == wantedKey) {
+            if (m_rows[at] != row) {
+                m_rows[at] = row;
+                emit dataChanged(index(int(at), 0), index(int(at), columnCount() - 1));
+            }
+        } else if (!heldKeys.contains(wantedKey)) {
+            beginInsertRows({}, int(at), int(at));
+            m_rows.insert(m_rows.begin() + qsizetype(at), row);
+            endInsertRows();
+        } else {
+            // A row changed places: not worth moving rows one by one.
+            beginResetModel();
+            m_rows = std::move(wanted);
+            endResetModel();
+            return;
+        }
+        ++at;
+    }
+    if (at < m_rows.size()) {
+        beginRemoveRows({}, int(at), int(m_rows.size()) - 1);
+        m_rows.erase(m_rows.begin() + qsizetype(at), m_rows.end());
+        endRemoveRows();
+    }
 }
 
 int QueryGridModel::indexOf(const QString &column) const

@@ -4,6 +4,8 @@
 #include "core/querygridmodel.h"
 #include "core/signedinuser.h"
 
+#include <array>
+
 namespace kav {
 
 namespace {
@@ -17,6 +19,19 @@ QVariant userCode(const SignedInUser &user)
 // An item counts as returned once it is marked and dated.
 const QString returnedCondition =
     QStringLiteral("itensclientekit.devolvida='S' and itensclientekit.dtdevolucao is not null");
+
+// The items grid's columns and rows; the scan reads the same, so what it hands the screen is
+// what a reload would show.
+const QString itemColumns =
+    QStringLiteral("itensclientekit.coditemclientekit, itensclientekit.codprod, "
+                   "cadprod.descricao, itensclientekit.vltotal as punit, itensclientekit.qt, "
+                   "itensclientekit.qtdevolvido, "
+                   "(itensclientekit.vltotal*itensclientekit.qt) as total");
+const QString itemsOfClientKit =
+    QStringLiteral(" from itensclientekit "
+                   "left join cadprod on cadprod.codprod=itensclientekit.codprod "
+                   "where itensclientekit.codclientekit=? "
+                   "order by itensclientekit.coditemclientekit");
 
 } // namespace
 
@@ -42,16 +57,7 @@ std::optional<QSqlRecord> ClientKitStore::clientKit(qint64 codclientekit) const
 
 void ClientKitStore::showItems(QueryGridModel &grid, qint64 codclientekit) const
 {
-    grid.setQuery(
-        QStringLiteral("select itensclientekit.coditemclientekit, itensclientekit.codprod, "
-                       "cadprod.descricao, itensclientekit.vltotal as punit, itensclientekit.qt, "
-                       "itensclientekit.qtdevolvido, "
-                       "(itensclientekit.vltotal*itensclientekit.qt) as total "
-                       "from itensclientekit "
-                       "left join cadprod on cadprod.codprod=itensclientekit.codprod "
-                       "where itensclientekit.codclientekit=? "
-                       "order by itensclientekit.coditemclientekit"),
-        {codclientekit});
+    grid.setQuery(QStringLiteral("select ") + itemColumns + itemsOfClientKit, {codclientekit});
 }
 
 void ClientKitStore::showReturnedItems(QueryGridModel &grid, qint64 codclientekit) const
@@ -141,24 +147,42 @@ ClientKitStore::ScanResult ClientKitStore::returnScanned(qint64 codclientekit,
     if (scanned.isEmpty())
         return result;
     Transaction transaction(m_sql.conexao());
-    // Every line of the product in the kit's order, held until the piece is written, so two
-    // scans at once cannot both take the last piece of a line.
-    const auto lines = m_sql.rows(
-        QStringLiteral("select itensclientekit.coditemclientekit, itensclientekit.qt, "
-                       "coalesce(itensclientekit.qtdevolvido,0) as qtdevolvido, "
-                       "cadprod.descricao "
-                       "from itensclientekit "
-                       "join cadprod on cadprod.codprod=itensclientekit.codprod "
-                       "where itensclientekit.codclientekit=? and cadprod.ean13=? "
-                       "order by itensclientekit.coditemclientekit for update"),
-        {codclientekit, scanned});
-    if (lines.empty())
-        return result;
+    // Every line of the client kit, held until the piece is written so two scans at once cannot
+    // both take the last piece of a line, and read whole: the grids follow from these rows.
+    // `lido` marks the lines of the scanned product, compared by the server as a search is.
+    QSqlQuery query = m_sql.exec(
+        QStringLiteral("select ") + itemColumns + QStringLiteral(", (") + returnedCondition
+            + QStringLiteral(") as devolvidaok, (cadprod.ean13=?) as lido") + itemsOfClientKit
+            + QStringLiteral(" for update"),
+        {scanned, codclientekit});
+    const QSqlRecord layout = query.record();
+    const int columns = layout.count();
+    for (int i = 0; i < columns; ++i)
+        result.items.columns << layout.fieldName(i);
+    const auto place = [&layout](const char *name) { return layout.indexOf(QLatin1String(name)); };
+    const int itemAt = place("coditemclientekit");
+    const int qtAt = place("qt");
+    const int returnedAt = place("qtdevolvido");
+    const int descricaoAt = place("descricao");
+    const int returnedLineAt = place("devolvidaok");
+    const int scannedAt = place("lido");
+    std::vector<QVariantList> &lines = result.items.rows;
+    std::vector<size_t> ofProduct;
     std::vector<scancodes::LineQuantities> quantities;
-    for (const QSqlRecord &line : lines)
-        quantities.push_back({line.value(QStringLiteral("qt")).toInt(),
-                              line.value(QStringLiteral("qtdevolvido")).toInt()});
-    result.descricao = lines.front().value(QStringLiteral("descricao")).toString();
+    while (query.next()) {
+        QVariantList line;
+        line.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            line << query.value(i);
+        if (line.at(scannedAt).toInt() == 1) {
+            ofProduct.push_back(lines.size());
+            quantities.push_back({line.at(qtAt).toInt(), line.at(returnedAt).toInt()});
+        }
+        lines.push_back(std::move(line));
+    }
+    if (ofProduct.empty())
+        return {};
+    result.descricao = lines[ofProduct.front()].at(descricaoAt).toString();
     const auto taken = scancodes::lineForScan(quantities);
     if (!taken) {
         // Said of the product as a whole, however many lines it stands on.
@@ -167,15 +191,41 @@ ClientKitStore::ScanResult ClientKitStore::returnScanned(qint64 codclientekit,
             result.qt += line.qt;
             result.qtdevolvido += line.qtdevolvido;
         }
+        result.items = {};
         return result;
     }
-    result.coditemclientekit = lines[*taken].value(QStringLiteral("coditemclientekit")).toLongLong();
+    QVariantList &line = lines[ofProduct[*taken]];
+    result.coditemclientekit = line.at(itemAt).toLongLong();
     result.qt = quantities[*taken].qt;
-    result.qtdevolvido = quantities[*taken].qtdevolvido;
+    result.qtdevolvido = quantities[*taken].qtdevolvido + 1;
     addReturned(result.coditemclientekit, 1);
     transaction.commit();
     result.outcome = ScanOutcome::Returned;
-    result.qtdevolvido += 1;
+    // The line as the update left it: one piece more, and counted as returned.
+    line[returnedAt] = QVariant(result.qtdevolvido);
+    line[returnedLineAt] = 1;
+    // The returned items grid's rows: the returned quantity as `qt` and its value as `total`,
+    // worked out as its statement does.
+    const int unitAt = place("punit");
+    const std::array<int, 4> shared{itemAt, place("codprod"), descricaoAt, unitAt};
+    for (const int at : shared)
+        result.returned.columns << layout.fieldName(at);
+    result.returned.columns << QStringLiteral("qt") << QStringLiteral("total");
+    for (const QVariantList &each : lines) {
+        if (each.at(returnedLineAt).toInt() != 1)
+            continue;
+        QVariantList row;
+        row.reserve(6);
+        for (const int at : shared)
+            row << each.at(at);
+        const QVariant returned = each.at(returnedAt);
+        const QVariant unit = each.at(unitAt);
+        row << returned
+            << (returned.isNull() || unit.isNull()
+                    ? QVariant(QMetaType::fromType<double>())
+                    : QVariant(unit.toDouble() * returned.toInt()));
+        result.returned.rows.push_back(std::move(row));
+    }
     return result;
 }
 

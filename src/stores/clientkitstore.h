@@ -1,6 +1,7 @@
 #pragma once
 
 #include "blocks/clientkitlogic.h"
+#include "core/querygridmodel.h"
 #include "core/sql.h"
 
 #include <QSqlRecord>
@@ -8,7 +9,6 @@
 
 namespace kav {
 
-class QueryGridModel;
 class TConexao;
 struct SignedInUser;
 
@@ -55,6 +55,11 @@ public:
         // WhollyReturned: the same over every line of the product.
         int qt = 0;
         int qtdevolvido = 0;
+        // Returned: every line of the client kit as the items grid and the returned items
+        // grid show them once the piece is in, read under the same lock, so the screen can
+        // follow without reading them again.
+        GridRows items;
+        GridRows returned;
     };
     // Returns one piece of the product whose bar code was scanned, added to what came back of
     // the first line of it with pieces still out. A code of no item of this client kit, or of

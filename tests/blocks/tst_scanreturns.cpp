@@ -309,7 +309,92 @@ private slots:
         QCOMPARE(kit->value(1).toDouble(), 30.0);
     }
 
+    // A scan updates only the rows it changed; the grids and figures must still be exactly
+    // what a reload shows, also when another station changed the kit between two scans.
+    void scansShowWhatAReloadShows_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("first piece of two lines") << QStringList{"esmalte", "batom"};
+        QTest::newRow("a line filled, then the next line of the product")
+            << QStringList{"batom", "batom", "batom", "batom"};
+        QTest::newRow("refusals in between")
+            << QStringList{"esmalte", "esmalte", "unknown", "batom", "batom"};
+        QTest::newRow("another station withdrew a return")
+            << QStringList{"batom", "esmalte", "other:withdraw esmalte", "batom"};
+        QTest::newRow("another station returned a line whole")
+            << QStringList{"batom", "other:return brinco", "esmalte"};
+        QTest::newRow("another station added a line of the product")
+            << QStringList{"esmalte", "other:add esmalte", "esmalte", "batom"};
+        QTest::newRow("another station changed a price")
+            << QStringList{"batom", "other:price batom", "batom"};
+    }
+    void scansShowWhatAReloadShows()
+    {
+        QFETCH(QStringList, steps);
+        const QHash<QString, QString> codes{{"batom", batomCode}, {"esmalte", esmalteCode},
+                                            {"unknown", "7890000000000"}};
+        for (const QString &step : steps) {
+            if (step == "other:withdraw esmalte")
+                sql().exec("update itensclientekit set devolvida='N', dtdevolucao=null, "
+                           "qtdevolvido=0 where coditemclientekit=?", {esmalte});
+            else if (step == "other:return brinco")
+                sql().exec("update itensclientekit set devolvida='S', dtdevolucao=current_date, "
+                           "qtdevolvido=qt where coditemclientekit=?", {semCodigo});
+            else if (step == "other:add esmalte")
+                insertItem(clienteKit, sql().scalar("select codcli from clientekit where "
+                                                    "codclientekit=?", {clienteKit}).toLongLong(),
+                           2, 20.0, 1);
+            else if (step == "other:price batom")
+                sql().exec("update itensclientekit set vltotal=12.35 where coditemclientekit=?",
+                           {batom});
+            else
+                scan(codes.value(step));
+            if (step.startsWith("other:"))
+                continue;
+            TfrmPrestacaoDeContas reloaded(env->context(), clienteKit);
+            QCOMPARE(shownRows(screen->DBGrid1), shownRows(reloaded.DBGrid1));
+            QCOMPARE(shownRows(screen->DBGrid2), shownRows(reloaded.DBGrid2));
+            QCOMPARE(valuesOf(*screen->qryItens), valuesOf(*reloaded.qryItens));
+            QCOMPARE(valuesOf(*screen->qryDevolvidos), valuesOf(*reloaded.qryDevolvidos));
+            QCOMPARE(totals(), (QStringList{reloaded.lblQtItens->text(),
+                                            reloaded.lblValorTotal->text(),
+                                            reloaded.lblQtDevolvidos->text(),
+                                            reloaded.lblValorDevolvido->text()}));
+        }
+    }
+
 private:
+    // Every cell of a grid as it is drawn.
+    static QList<QStringList> shownRows(const QTableView *grid)
+    {
+        QList<QStringList> rows;
+        const QAbstractItemModel *model = grid->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < model->columnCount(); ++c)
+                cells << model->index(r, c).data(Qt::DisplayRole).toString();
+            rows << cells;
+        }
+        return rows;
+    }
+    // Every value a grid holds for its columns, with its type: what the screen's actions read.
+    static QList<QStringList> valuesOf(const QueryGridModel &model)
+    {
+        QList<QStringList> rows;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            QStringList values;
+            for (const char *column : {"coditemclientekit", "codprod", "descricao", "punit",
+                                          "qt", "qtdevolvido", "total"}) {
+                const QVariant value = model.value(r, column);
+                values << QStringLiteral("%1 %2%3").arg(value.typeName() ? value.typeName() : "-",
+                                                        value.isNull() ? "null " : "",
+                                                        value.toString());
+            }
+            rows << values;
+        }
+        return rows;
+    }
+
     void selectItemAndReturnWhole(qint64 item)
     {
         screen->DBGrid1->selectRow(screen->qryItens->findRow("coditemclientekit", item));
