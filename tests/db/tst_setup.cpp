@@ -46,6 +46,7 @@ private slots:
         sql.exec(QStringLiteral("drop table cadcontagerencial"));
         sql.exec(QStringLiteral("alter table cadusuario modify senha varchar(50)"));
         sql.exec(QStringLiteral("alter table cadcliente drop index ix_cadcliente_ie"));
+        sql.exec(QStringLiteral("alter table cadprod drop index ix_cadprod_descricao"));
         sql.exec(QStringLiteral("alter table contasreceber drop column titular"));
         sql.exec(QStringLiteral("insert into cadusuario (login, senha, perfil, status) "
                                 "values ('JOSE', 'ABC123', '1', 'S')"));
@@ -76,6 +77,12 @@ private slots:
                             {QStringLiteral("ix_cadcliente_ie")})
                      .toInt(),
                  1);
+        // The description index comes back whole: description and the deleted flag.
+        QCOMPARE(sql.scalar(QStringLiteral("select count(*) from information_schema.statistics "
+                                           "where table_schema = database() and index_name = ?"),
+                            {QStringLiteral("ix_cadprod_descricao")})
+                     .toInt(),
+                 2);
         QCOMPARE(sql.scalar(QStringLiteral("select senha from cadusuario where login = 'JOSE'"))
                      .toString(),
                  QStringLiteral("ABC123"));
