@@ -316,19 +316,17 @@ void TfrmMontaBlocos::abrirBloco(qint64 codbloco, bool positionClientForm)
     clientsPage->showBlock(codbloco, positionClientForm);
 }
 
-void TfrmMontaBlocos::takeTotals(const blocks::BlockTotals &totals)
+void TfrmMontaBlocos::takeTotals(const blocks::BlockTotals &)
 {
-    // The pages wrote these into the block row already; the row being edited here must not
-    // write older ones back on Salvar.
+    // The pages wrote these into the block row already; the row being edited here takes them
+    // as stored, so Salvar neither writes older ones back nor takes them for another
+    // workstation's change.
     if (!tbl->isEditing())
         return;
     guard([&] {
-        tbl->setValue(QStringLiteral("vlvendido"), totals.vlvendido);
-        tbl->setValue(QStringLiteral("vltotal"), totals.vltotal);
-        tbl->setValue(QStringLiteral("vldevolucao"), totals.vldevolucao);
-        tbl->setValue(QStringLiteral("totaldespesas"), totals.totaldespesas);
-        tbl->setValue(QStringLiteral("vlkits"), totals.vlkits);
-        tbl->setValue(QStringLiteral("qtkits"), totals.qtkits);
+        tbl->rereadColumns({QStringLiteral("vlvendido"), QStringLiteral("vltotal"),
+                            QStringLiteral("vldevolucao"), QStringLiteral("totaldespesas"),
+                            QStringLiteral("vlkits"), QStringLiteral("qtkits")});
         binder().load();
     });
 }

@@ -213,7 +213,11 @@ void TfrmPrestaContasDireto::takeBlockValue(const QString &column, double value)
 {
     if (!tblBloco->isEditing())
         return;
-    tblBloco->setValue(column, value);
+    // Where the store has already written it, the row takes the stored value as read, so that
+    // Salvar does not take it for another workstation's change.
+    tblBloco->rereadColumns({column});
+    if (!qFuzzyCompare(1.0 + tblBloco->value(column).toDouble(), 1.0 + value))
+        tblBloco->setValue(column, value);
     m_binder->load();
 }
 

@@ -398,6 +398,41 @@ bool LiveTable::findNearest(const QString &column, const QVariant &target)
                 name + QStringLiteral(", ") + m_key);
 }
 
+void LiveTable::rereadColumns(const QStringList &columns)
+{
+    if (!m_hasRow || m_state == State::Insert || columns.isEmpty())
+        return;
+    QStringList selected;
+    QStringList images;
+    for (const QString &column : columns) {
+        selected << quoteIdentifier(fieldName(column));
+        images << imageOf(fieldName(column));
+    }
+    const QVariant keyValue = m_state == State::Edit ? m_saved.value(m_key) : key();
+    const auto now = Sql(m_conexao).firstRow(QStringLiteral("select %1,%2 from %3 where %4=?")
+                                                 .arg(selected.join(u','), images.join(u','),
+                                                      m_table, m_key),
+                                             {keyValue});
+    if (!now)
+        return;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString name = fieldName(columns.at(i));
+        const int index = m_empty.indexOf(name);
+        const QVariant value = now->value(int(i));
+        const QVariant image = now->value(int(columns.size() + i));
+        m_row.setValue(name, value);
+        if (index >= 0 && index < m_images.size())
+            m_images[index] = image;
+        if (m_state == State::Edit) {
+            m_saved.setValue(name, value);
+            if (index >= 0 && index < m_savedImages.size())
+                m_savedImages[index] = image;
+        }
+        m_changed.remove(name);
+        emit valueChanged(name);
+    }
+}
+
 void LiveTable::refresh()
 {
     if (isEditing() || !m_hasRow)

@@ -81,6 +81,11 @@ public:
     bool findNearest(const QString &column, const QVariant &value);
     // Reads the current row again.
     void refresh();
+    // Takes these columns as they stand in the database now, as if just read, also while the
+    // row is being edited: for columns this program has itself just written through other
+    // statements (a block's totals), which must neither be written back nor be taken for
+    // another workstation's change. Throws DbError.
+    void rereadColumns(const QStringList &columns);
 
 signals:
     void currentChanged();

@@ -19,7 +19,7 @@ QStringList profileFlagColumns()
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     const QString sql = QString::fromUtf8(file.readAll());
-    const qsizetype start = sql.indexOf(QLatin1String("CREATE TABLE `cadperfil`"));
+    const qsizetype start = sql.indexOf(QLatin1String("CREATE TABLE IF NOT EXISTS `cadperfil`"));
     if (start < 0)
         return {};
     const qsizetype end = sql.indexOf(QLatin1String(";"), start);
