@@ -111,6 +111,9 @@ private slots:
         QVERIFY2(env.dialogs.messages.at(0).details.contains(QLatin1String("Duplicate entry")),
                  qPrintable(env.dialogs.messages.at(0).details));
 
+        if (otherWorkstationOnAnotherNode())
+            QSKIP("A row lock holds only on its own cluster node; write conflicts between "
+                  "nodes are tested in tst_sql.");
         std::atomic<bool> locked = false;
         std::atomic<bool> release = false;
         {

@@ -135,6 +135,9 @@ private slots:
     // totals as they were; once the other lets go, the same delete goes through.
     void heldRowGivesUpSoonAndLeavesNothingHalfWritten()
     {
+        if (otherWorkstationOnAnotherNode())
+            QSKIP("A row lock holds only on its own cluster node; write conflicts between nodes "
+                  "are tested in tst_sql.");
         TestEnvironment env;
         env.signInAdministrator();
         const KitStore store(*env.conexao);

@@ -35,6 +35,12 @@ ConnectionSettings otherWorkstationSettings(ConnectionSettings settings)
     return settings;
 }
 
+bool otherWorkstationOnAnotherNode()
+{
+    const QString other = qEnvironmentVariable("KAVELOR_TEST_OTHER_SOCKET");
+    return !other.isEmpty() && other != qEnvironmentVariable("KAVELOR_TEST_SOCKET");
+}
+
 QString testSchemaName()
 {
     QString name = QCoreApplication::applicationName();

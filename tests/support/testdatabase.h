@@ -19,6 +19,10 @@ InstallationSettings serverInstallation();
 // (KAVELOR_TEST_OTHER_SOCKET), so what one writes reaches the other only through replication.
 ConnectionSettings otherWorkstationSettings(ConnectionSettings settings);
 
+// Whether another workstation reaches another node of a cluster. Row locks then hold only on
+// their own node: a conflicting write is not made to wait, it loses at commit instead.
+bool otherWorkstationOnAnotherNode();
+
 // A schema name of this test program's own, so programs running side by side never meet.
 QString testSchemaName();
 
