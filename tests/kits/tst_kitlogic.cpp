@@ -1,4 +1,5 @@
 #include "core/conexao.h"
+#include "core/errors.h"
 #include "core/signedinuser.h"
 #include "core/sql.h"
 #include "kits/kitlogic.h"
@@ -175,10 +176,25 @@ private slots:
             otherOutcome = int(KitStore(conexao).insertLine(mineToo, userNamed("B", "2")));
         });
         line.obs = QStringLiteral("LENTO");
-        QCOMPARE(store().insertLine(line, env->user), kits::InsertOutcome::Inserted);
-        other.join();
-        QVERIFY(!other.failed);
-        QCOMPARE(otherOutcome.load(), int(kits::InsertOutcome::Duplicate));
+        if (otherWorkstationOnAnotherNode()) {
+            // No lock crosses cluster nodes: the slower of the two loses at commit and is told
+            // so, and nothing of it stays.
+            QString refusal;
+            try {
+                store().insertLine(line, env->user);
+            } catch (const DbError &error) {
+                refusal = error.message();
+            }
+            other.join();
+            QVERIFY2(refusal.contains(QLatin1String("outra estação")) || other.failed
+                         || otherOutcome.load() == int(kits::InsertOutcome::Duplicate),
+                     qPrintable(refusal));
+        } else {
+            QCOMPARE(store().insertLine(line, env->user), kits::InsertOutcome::Inserted);
+            other.join();
+            QVERIFY(!other.failed);
+            QCOMPARE(otherOutcome.load(), int(kits::InsertOutcome::Duplicate));
+        }
         QCOMPARE(sql().scalar("select count(*) from itenskit where codkit=?", {kit}).toInt(), 1);
         QCOMPARE(sql().scalar("select vltotal from kits where codkit=?", {kit}).toDouble(), 35.0);
     }
