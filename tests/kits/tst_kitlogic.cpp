@@ -186,7 +186,7 @@ private slots:
                 refusal = error.message();
             }
             other.join();
-            QVERIFY2(refusal.contains(QLatin1String("outra estação")) || other.failed
+            QVERIFY2(refusal.contains(QStringLiteral("outra estação")) || other.failed
                          || otherOutcome.load() == int(kits::InsertOutcome::Duplicate),
                      qPrintable(refusal));
         } else {
@@ -230,6 +230,32 @@ private slots:
             else
                 otherOutcome = int(BlockStore(conexao).loadKit(load, userNamed("B", "2")));
         });
+        if (otherWorkstationOnAnotherNode()) {
+            // No lock crosses cluster nodes: whichever commits first wins whole, and the other
+            // is refused at its commit with nothing of it left.
+            try {
+                if (loadFirst)
+                    BlockStore(*env->conexao).loadKit(load, userNamed("A", "77"));
+                else
+                    store().deleteKit(kit);
+            } catch (const DbError &error) {
+                QVERIFY2(error.message().contains(QStringLiteral("outra estação")),
+                         qPrintable(error.message()));
+            }
+            other.join();
+            const auto rows = [&](const char *statement) {
+                return sql().scalar(QString::fromLatin1(statement), {kit}).toInt();
+            };
+            const QList<int> state{rows("select count(*) from kits where codkit=?"),
+                                   rows("select count(*) from itenskit where codkit=?"),
+                                   rows("select count(*) from kitbloco where codkit=?")};
+            QVERIFY2(state == QList<int>({1, 1, 1}) || state == QList<int>({0, 0, 0}),
+                     qPrintable(QStringLiteral("%1 %2 %3")
+                                    .arg(state.at(0))
+                                    .arg(state.at(1))
+                                    .arg(state.at(2))));
+            return;
+        }
         if (loadFirst) {
             QCOMPARE(BlockStore(*env->conexao).loadKit(load, userNamed("A", "77")),
                      blocks::LoadOutcome::Loaded);
