@@ -26,16 +26,7 @@ node_dir() { echo "$dir/node$1"; }
 sock() { echo "$(node_dir "$1")/mysqld.sock"; }
 pidfile() { echo "$(node_dir "$1")/mysqld.pid"; }
 
-find_bin() {
-    for b in "$@"; do
-        if command -v "$b" >/dev/null 2>&1; then command -v "$b"; return 0; fi
-        for d in /usr/sbin /usr/bin /usr/local/sbin /usr/local/bin; do
-            [ -x "$d/$b" ] && { echo "$d/$b"; return 0; }
-        done
-    done
-    echo "não encontrado: $*" >&2
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/find-bin.sh"
 
 client() {
     local n=$1

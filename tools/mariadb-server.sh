@@ -21,16 +21,7 @@ dir=$(cd "$dir" && pwd)
 sock="$dir/mysqld.sock"
 pidfile="$dir/mysqld.pid"
 
-find_bin() {
-    for b in "$@"; do
-        if command -v "$b" >/dev/null 2>&1; then command -v "$b"; return 0; fi
-        for d in /usr/sbin /usr/bin /usr/local/sbin /usr/local/bin; do
-            [ -x "$d/$b" ] && { echo "$d/$b"; return 0; }
-        done
-    done
-    echo "não encontrado: $*" >&2
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/find-bin.sh"
 
 # A refused sign-in still answers the ping, so no password is needed here.
 ping_server() {
