@@ -114,21 +114,13 @@ private slots:
         if (otherWorkstationOnAnotherNode())
             QSKIP("A row lock holds only on its own cluster node; write conflicts between "
                   "nodes are tested in tst_sql.");
-        std::atomic<bool> locked = false;
-        std::atomic<bool> release = false;
         {
-            OtherWorkstation other(env.conexao->settings(), 0, [&](TConexao &conexao) {
-                Transaction transaction(conexao);
-                Sql(conexao).exec(
-                    QStringLiteral("select codbanco from cadbanco where codbanco=? for update"),
-                    {code});
-                locked = true;
-                while (!release)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            });
-            const auto releaseOther = qScopeGuard([&] { release = true; });
-            QTRY_VERIFY_WITH_TIMEOUT(locked || other.failed, 10000);
-            QVERIFY(!other.failed);
+            RowHolder other(env.conexao->settings(),
+                            QStringLiteral("select codbanco from cadbanco where codbanco=? for "
+                                           "update"),
+                            {code});
+            QTRY_VERIFY_WITH_TIMEOUT(other.locked() || other.failed(), 10000);
+            QVERIFY(!other.failed());
 
             env.dialogs.clear();
             QVERIFY(!guarded(env.dialogs, [&] {

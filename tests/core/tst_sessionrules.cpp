@@ -167,22 +167,13 @@ private slots:
         QCOMPARE(before->value(0).toInt(), 2);
         QCOMPARE(before->value(1).toDouble(), 40.0);
 
-        std::atomic<bool> locked = false;
-        std::atomic<bool> release = false;
         qint64 waitedMs = 0;
         {
-            OtherWorkstation other(env.conexao->settings(), 0, [&](TConexao &conexao) {
-                Transaction transaction(conexao);
-                Sql(conexao).exec(QStringLiteral("select codkit from kits where codkit=? "
-                                                 "for update"),
-                                  {codkit});
-                locked = true;
-                while (!release)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            });
-            const auto releaseOther = qScopeGuard([&] { release = true; });
-            QTRY_VERIFY_WITH_TIMEOUT(locked || other.failed, 10000);
-            QVERIFY(!other.failed);
+            RowHolder other(env.conexao->settings(),
+                            QStringLiteral("select codkit from kits where codkit=? for update"),
+                            {codkit});
+            QTRY_VERIFY_WITH_TIMEOUT(other.locked() || other.failed(), 10000);
+            QVERIFY(!other.failed());
 
             QElapsedTimer waited;
             waited.start();

@@ -3,8 +3,10 @@
 #include "core/conexao.h"
 #include "core/settings.h"
 #include "core/signedinuser.h"
+#include "core/sql.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -39,6 +41,38 @@ public:
 
 private:
     std::thread m_thread;
+};
+
+// Another workstation holding a row: runs the locking statement in an open transaction on a
+// connection of its own and keeps it until destroyed. `held()` waits until the lock is taken.
+class RowHolder
+{
+public:
+    RowHolder(const ConnectionSettings &settings, const QString &lockingStatement,
+              const QVariantList &values)
+        : m_other(settings, 0, [this, lockingStatement, values](TConexao &conexao) {
+            Transaction transaction(conexao);
+            Sql(conexao).exec(lockingStatement, values);
+            m_locked = true;
+            while (!m_release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        })
+    {
+    }
+    ~RowHolder()
+    {
+        m_release = true;
+        m_other.join();
+    }
+    RowHolder(const RowHolder &) = delete;
+    RowHolder &operator=(const RowHolder &) = delete;
+    bool locked() const { return m_locked; }
+    bool failed() const { return m_other.failed; }
+
+private:
+    std::atomic<bool> m_locked = false;
+    std::atomic<bool> m_release = false;
+    OtherWorkstation m_other;
 };
 
 } // namespace kav::test
