@@ -158,8 +158,10 @@ void printKeystrokes(const ScreenTimes &screen, int rounds)
 
 // Jumps across the whole list, as dragging the thumb and letting it go lands them: from the
 // list shown to the rows painted at 0 (the first page), 25, 50, 75 and 100 %, with no page read
-// before; against the same page statements sent through the C library.
-void measureJumps(QTableView *grid, PagedQueryModel *model, CClient &client, int rounds)
+// before; against the same page statements, as the model sends them, through the C library.
+// `rested`: after the list has rested and placed its signposts; otherwise freshly counted.
+void measureJumps(QTableView *grid, PagedQueryModel *model, CClient &client, int rounds,
+                  bool rested)
 {
     const int rows = model->rowCount();
     if (rows == 0)
@@ -168,12 +170,22 @@ void measureJumps(QTableView *grid, PagedQueryModel *model, CClient &client, int
     const int visible = std::max(1, grid->viewport()->height() / rowHeight);
     const std::vector<int> percents{0, 25, 50, 75, 100};
     std::vector<std::vector<double>> shown(percents.size()), base(percents.size());
-    std::vector<int> reads(percents.size());
+    std::vector<int> reads(percents.size()), skipped(percents.size());
     QElapsedTimer timer;
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < percents.size(); ++i) {
             const int top = std::min(rows - 1, int(qint64(rows) * percents[i] / 100));
+            if (!rested)
+                model->refresh();   // no signpost but the first page's
             model->forgetPages();
+            // The statements the model is about to send, measured through the C library after.
+            const int firstShown = top;
+            const int lastShown = std::min(rows - 1, firstShown + visible - 1);
+            std::vector<PagedQueryModel::PageRead> pageReads;
+            for (int page = firstShown / PagedQueryModel::pageSize;
+                 page <= lastShown / PagedQueryModel::pageSize; ++page)
+                pageReads.push_back(model->pageRead(page * PagedQueryModel::pageSize));
+            skipped[i] = pageReads.front().skipped;
             const int readsBefore = model->pageReads();
             timer.restart();
             grid->scrollTo(model->index(top, 0), QAbstractItemView::PositionAtTop);
@@ -181,36 +193,29 @@ void measureJumps(QTableView *grid, PagedQueryModel *model, CClient &client, int
             settle();
             shown[i].push_back(timer.nsecsElapsed() / 1e6);
             reads[i] = model->pageReads() - readsBefore;
-            // The pages of the rows in view, read as the model reads them.
-            const int firstShown = grid->rowAt(0) < 0 ? top : grid->rowAt(0);
-            const int lastShown = std::min(rows - 1, firstShown + visible - 1);
             timer.restart();
-            for (int page = firstShown / PagedQueryModel::pageSize;
-                 page <= lastShown / PagedQueryModel::pageSize; ++page) {
-                const int first = page * PagedQueryModel::pageSize;
-                const int count = std::min(PagedQueryModel::pageSize, rows - first);
-                const int fromEnd = rows - (first + count);
-                const bool reverse = fromEnd < first;
-                client.run(client.inline_(
-                    model->pageStatement(reverse ? fromEnd : first, count, reverse),
-                    model->values()));
-            }
+            for (const PagedQueryModel::PageRead &read : pageReads)
+                client.run(client.inline_(read.statement, read.values));
             base[i].push_back(timer.nsecsElapsed() / 1e6);
         }
     }
     const double firstMs = median(shown[0]);
-    out << QStringLiteral("  saltos na lista de %1 linhas (medianas de %2 rodadas; "
+    out << QStringLiteral("  saltos na lista de %1 linhas, %2 (medianas de %3 rodadas; "
                           "meta: até 2× a primeira página)\n")
                .arg(rows)
+               .arg(rested ? QStringLiteral("após repousar, com marcos a cada %1 linhas")
+                                 .arg(model->signpostSpacing())
+                           : QStringLiteral("recém-contada, sem marcos"))
                .arg(rounds);
-    out << "  posição  lista(ms)  leituras  C-lib(ms)  lista/C-lib  lista/1ª página\n";
+    out << "  posição  lista(ms)  leituras  saltadas  C-lib(ms)  lista/C-lib  lista/1ª página\n";
     for (size_t i = 0; i < percents.size(); ++i) {
         const double ms = median(shown[i]);
         const double baseMs = median(base[i]);
-        out << QStringLiteral("  %1 % %2 %3 %4 %5 %6\n")
+        out << QStringLiteral("  %1 % %2 %3 %4 %5 %6 %7\n")
                    .arg(percents[i], 5)
                    .arg(ms, 10, 'f', 2)
                    .arg(reads[i], 9)
+                   .arg(skipped[i], 9)
                    .arg(baseMs, 10, 'f', 2)
                    .arg(baseMs > 0 ? ms / baseMs : 0, 12, 'f', 2)
                    .arg(firstMs > 0 ? ms / firstMs : 0, 16, 'f', 2);
@@ -218,6 +223,25 @@ void measureJumps(QTableView *grid, PagedQueryModel *model, CClient &client, int
     model->forgetPages();
     grid->scrollToTop();
     settle();
+}
+
+// Lets the list rest, as a user's hand reaching for the scroll bar does, until it has placed
+// its signposts; says how long that took and how much of it the statements were.
+void restUntilSignposted(PagedQueryModel *model)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!model->signpostsPlaced() && timer.elapsed() < 30000)
+        QTest::qWait(20);
+    const double restedMs = timer.nsecsElapsed() / 1e6;
+    // The same statements once more, timed alone, from a freshly counted list.
+    model->refresh();
+    timer.restart();
+    model->placeSignposts();
+    out << QStringLiteral("  marcos: %1 em %2 ms de repouso; as leituras somam %3 ms\n")
+               .arg(model->signpostCount())
+               .arg(restedMs, 0, 'f', 0)
+               .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1);
 }
 
 ScreenTimes measureScreen(const ScreenKind &kind, AppContext context, CClient &client,
@@ -300,7 +324,9 @@ ScreenTimes measureScreen(const ScreenKind &kind, AppContext context, CClient &c
     out << QStringLiteral("  pintar a lista visível, sem consulta: %1 ms\n")
                .arg(median(paints), 0, 'f', 2);
 
-    measureJumps(grid, model, client, rounds);
+    measureJumps(grid, model, client, rounds, false);
+    restUntilSignposted(model);
+    measureJumps(grid, model, client, rounds, true);
 
     const long before = residentKb();
     timer.restart();
@@ -342,13 +368,15 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        out << "uso: bench_lists SOCKET ESQUEMA [TEXTO [RODADAS]]\n";
+        out << "uso: bench_lists SOCKET ESQUEMA [TEXTO [RODADAS [TELA]]]\n";
         return 2;
     }
     const QString socket = args.at(1);
     const QString schema = args.at(2);
     const QString typed = args.value(3, QStringLiteral("MARIA"));
     const int rounds = std::max(1, args.value(4, QStringLiteral("9")).toInt());
+    // One screen alone (its class name), for profiling it.
+    const QString only = args.value(5);
 
     BenchConnection connection(socket, schema);
     TConexao &conexao = connection.conexao;
@@ -369,6 +397,8 @@ int main(int argc, char *argv[])
     out << "memória ao iniciar: " << residentKb() << " KiB\n";
     std::vector<ScreenTimes> screens;
     for (const char *name : {"TfrmCadClientes", "TfrmCadProdutos"}) {
+        if (!only.isEmpty() && only != QLatin1String(name))
+            continue;
         const ScreenKind *kind = screenKind(QString::fromLatin1(name));
         if (!kind) {
             out << "\n== " << name << ": tela ainda não disponível\n";

@@ -33,6 +33,17 @@ private slots:
         for (const auto &row : sql.rows(QStringLiteral(
                  "select descricao, codprod from cadprod order by descricao, codprod")))
             expected << row.value(0).toString() + u'#' + row.value(1).toString();
+        // 700 clients whose names tie often, differ only by case or accent, or are missing.
+        const QStringList names{"ZZ SEEK A", "zz seek a", "ZZ SEEK B", "ZZ SÉEK B", "ZZ SEEK C",
+                                "", "ZZ SEEK B ", "ZZ SEEK D"};
+        QStringList clients;
+        for (int i = 0; i < 700; ++i) {
+            clients << (i % 9 == 8 ? QStringLiteral("(null, 'ZZSEEK')")
+                                   : QStringLiteral("('%1', 'ZZSEEK')")
+                                         .arg(names.at((i * 5) % names.size())));
+        }
+        sql.exec(QStringLiteral("insert into cadcliente (cliente, obs) values ")
+                 + clients.join(u','));
     }
     void cleanupTestCase() { env.reset(); }
 
@@ -161,6 +172,124 @@ private slots:
         const QModelIndex last = model.index(model.rowCount() - 1, 0);
         QVERIFY(grid.viewport()->rect().intersects(grid.visualRect(last)));
         QCOMPARE(model.data(last, Qt::DisplayRole).toString(), expected.last().section(u'#', 0, 0));
+    }
+
+    // Signposts: a page sought from the nearest one holds the plain statement's rows, whether
+    // the signpost is before or after it, at the start, middle and end, with a filter, with
+    // names that tie (by case and accent too) and with null names, which sort first.
+    void signpostedPagesMatchThePlainStatement_data()
+    {
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QVariantList>("values");
+        QTest::newRow("every 7 rows") << 7 << QString() << QVariantList{};
+        QTest::newRow("every 150 rows") << 150 << QString() << QVariantList{};
+        QTest::newRow("filtered, every 9 rows")
+            << 9 << QStringLiteral(" where cliente like ? or cliente is null")
+            << QVariantList{likePrefix(QStringLiteral("ZZ SEEK B"))};
+    }
+    void signpostedPagesMatchThePlainStatement()
+    {
+        QFETCH(int, spacing);
+        QFETCH(QString, where);
+        QFETCH(QVariantList, values);
+        const Sql sql(*env->conexao);
+        // The list is the test's own clients only.
+        const QString fromWhere =
+            QStringLiteral("from cadcliente where codcli in (select codcli from cadcliente "
+                           "where obs = 'ZZSEEK')")
+            + (where.isEmpty() ? QString() : QStringLiteral(" and (") + where.mid(7) + u')');
+        QStringList plain;
+        for (const auto &row : sql.rows("select cliente, codcli " + fromWhere
+                                            + " order by cliente, codcli",
+                                        values))
+            plain << row.value(0).toString() + u'#' + row.value(1).toString();
+        QVERIFY(plain.size() > 3 * spacing);
+        for (bool backwards : {false, true}) {
+            PagedQueryModel model(*env->conexao, {{"cliente", "Cliente"}}, {"cliente", "codcli"});
+            model.setSignpostSpacing(spacing);
+            model.setQuery(fromWhere, values, QStringLiteral("from cadcliente"));
+            QCOMPARE(model.rowCount(), plain.size());
+            model.placeSignposts();
+            QVERIFY(model.signpostsPlaced());
+            QVERIFY(model.signpostCount() >= plain.size() / spacing);
+            QList<int> rows;
+            for (int row = 0; row < plain.size(); row += 37)
+                rows << row;
+            rows << plain.size() - 1;
+            if (backwards)
+                std::reverse(rows.begin(), rows.end());
+            bool sought = false;
+            for (int row : rows) {
+                const PagedQueryModel::PageRead read = model.pageRead(row);
+                sought = sought || read.statement.contains(QStringLiteral("kav_s.cliente"));
+                QVERIFY2(read.skipped < std::max(spacing, PagedQueryModel::pageSize),
+                         qPrintable(QStringLiteral("row %1 skips %2").arg(row).arg(read.skipped)));
+                model.forgetPages();
+                QCOMPARE(model.value(row, "cliente").toString() + u'#'
+                             + model.value(row, "codcli").toString(),
+                         plain.at(row));
+                // The whole page around it, too.
+                const int first = row / PagedQueryModel::pageSize * PagedQueryModel::pageSize;
+                const int last = std::min(int(plain.size()), first + PagedQueryModel::pageSize);
+                for (int other = first; other < last; ++other)
+                    QCOMPARE(model.value(other, "cliente").toString() + u'#'
+                                 + model.value(other, "codcli").toString(),
+                             plain.at(other));
+            }
+            QVERIFY(sought);
+        }
+    }
+
+    // A large list places its signposts by itself once it has rested; a page read while
+    // scrolling leaves signposts for the pages beside it.
+    void aRestingListPlacesSignposts()
+    {
+        const QString fromWhere =
+            QStringLiteral("from cadcliente where obs = 'ZZSEEK'");
+        PagedQueryModel model(*env->conexao, {{"cliente", "Cliente"}}, {"cliente", "codcli"});
+        model.setSignpostSpacing(40);
+        model.setQuery(fromWhere, {}, QStringLiteral("from cadcliente"));
+        const int rows = model.rowCount();
+        QVERIFY(!model.signpostsPlaced());
+        model.value(rows / 2, "cliente");
+        const int page = rows / 2 / PagedQueryModel::pageSize;
+        QVERIFY(model.pageRead((page + 1) * PagedQueryModel::pageSize).skipped <= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(model.signpostsPlaced(), 10000);
+        QVERIFY(model.signpostCount() >= rows / 40);
+        // A list that short is read from its ends alone.
+        PagedQueryModel shortList(*env->conexao, {{"cliente", "Cliente"}}, {"cliente", "codcli"});
+        shortList.setQuery(fromWhere, {}, QStringLiteral("from cadcliente"));
+        QVERIFY(shortList.signpostsPlaced());
+        QCOMPARE(shortList.signpostCount(), 2);   // the first page's ends
+    }
+
+    // A result that fits on the first page is counted from it; one row more needs the count.
+    void countsAtThePageBoundary_data()
+    {
+        QTest::addColumn<int>("wanted");
+        for (int rows : {0, 1, 99, 100, 101, 102, 250})
+            QTest::newRow(qPrintable(QString::number(rows))) << rows;
+    }
+    void countsAtThePageBoundary()
+    {
+        QFETCH(int, wanted);
+        const Sql sql(*env->conexao);
+        const QVariant below =
+            wanted == 0 ? QVariant(0)
+                        : sql.scalar("select codcli from cadcliente where obs = 'ZZSEEK' "
+                                     "order by codcli limit 1 offset ?",
+                                     {wanted - 1});
+        for (const QString &rowsFrom : {QString(), QStringLiteral("from cadcliente")}) {
+            PagedQueryModel model(*env->conexao, {{"codcli", "Código"}}, {"codcli"});
+            model.setQuery(QStringLiteral("from cadcliente where obs = 'ZZSEEK' and "
+                                          "codcli <= ?"),
+                           {below}, rowsFrom);
+            QCOMPARE(model.rowCount(), wanted);
+            if (wanted > 0)
+                QCOMPARE(model.value(wanted - 1, "codcli"), below);
+            QVERIFY(model.value(wanted, "codcli").isNull());
+        }
     }
 
     void refreshSeesNewRows()
