@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
+#include <QTableView>
 
 namespace kav {
 
@@ -43,12 +44,31 @@ const QStaticText &GridDelegate::laidOut(const QString &text, const QFont &font,
     return m_texts.object(key)->text;
 }
 
+void GridDelegate::drawGridOf(QTableView *view)
+{
+    auto *delegate = qobject_cast<GridDelegate *>(view->itemDelegate());
+    if (!delegate)
+        return;
+    delegate->m_drawsGrid = true;
+    view->setShowGrid(false);
+}
+
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                          const QModelIndex &index) const
 {
     // The grids' models give a display text and an alignment, nothing else; asking for just
     // those two spares a dozen lookups per cell.
     QStyleOptionViewItem opt = option;
+    if (m_drawsGrid) {
+        // What the view would leave for the cell with its grid on, and the lines beside it.
+        const QRect cell = opt.rect;
+        const int hint = (opt.widget ? opt.widget->style() : QApplication::style())
+                             ->styleHint(QStyle::SH_Table_GridLineColor, &opt, opt.widget);
+        const QColor line = QColor::fromRgba(static_cast<QRgb>(hint));
+        painter->fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), line);
+        painter->fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), line);
+        opt.rect = cell.adjusted(0, 0, -1, -1);
+    }
     const QVariant value = index.data(Qt::DisplayRole);
     if (value.isValid())
         opt.text = displayText(value, opt.locale);

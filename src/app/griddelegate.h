@@ -5,6 +5,8 @@
 #include <QStaticText>
 #include <QStyledItemDelegate>
 
+class QTableView;
+
 namespace kav {
 
 // Paints the read-only grids. The style's own item painting lays each cell's text out three
@@ -20,6 +22,12 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 
+    // Draws the grid lines itself, for a view whose own grid is turned off: the view draws them
+    // pixel by pixel, a third of a list's painting, where two filled rectangles per cell cost
+    // next to nothing. The lines land where the view puts them: each cell's right and bottom
+    // edge, in the style's grid colour.
+    static void drawGridOf(QTableView *view);
+
 private:
     const QStaticText &laidOut(const QString &text, const QFont &font, int width) const;
 
@@ -29,6 +37,7 @@ private:
     };
     mutable QCache<QString, Entry> m_texts;
     mutable QFont m_font;
+    bool m_drawsGrid = false;
 };
 
 } // namespace kav

@@ -414,6 +414,7 @@ void setUpGrid(QTableView *grid, QAbstractItemModel *model, const QList<GridColu
     readPagesWhereTheDragRests(grid);
     if (!qobject_cast<GridDelegate *>(grid->itemDelegate()))
         grid->setItemDelegate(new GridDelegate(grid));
+    GridDelegate::drawGridOf(grid);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -103,7 +103,9 @@ QStringList ProductStore::listOrder()
 
 void ProductStore::showProducts(PagedQueryModel &grid, const ProductSearch &search) const
 {
-    const ListStatement statement = searchStatement(search, vehicleResale());
+    // The setting matters only to the sold-vehicles box: no statement for it on every key.
+    const ListStatement statement =
+        searchStatement(search, search.hideSoldVehicles && vehicleResale());
     grid.setQuery(statement.fromWhere, statement.values, QStringLiteral("from cadprod"));
 }
 

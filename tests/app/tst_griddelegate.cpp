@@ -103,6 +103,46 @@ private slots:
         }
     }
 
+    // The grid drawn by the delegate is the view's own, pixel for pixel: lines, alternate rows,
+    // the selected row and the text beside them.
+    void drawnGridMatchesTheViewsOwn()
+    {
+        QStandardItemModel model(6, 3);
+        for (int r = 0; r < 6; ++r) {
+            for (int c = 0; c < 3; ++c)
+                model.setItem(r, c, new QStandardItem(QStringLiteral("L%1 C%2").arg(r).arg(c)));
+        }
+        auto grabbed = [&model](bool delegateDraws) {
+            QTableView view;
+            view.setItemDelegate(new GridDelegate(&view));
+            view.setModel(&model);
+            if (delegateDraws)
+                GridDelegate::drawGridOf(&view);
+            view.setAlternatingRowColors(true);
+            view.setSelectionBehavior(QAbstractItemView::SelectRows);
+            view.verticalHeader()->hide();
+            view.verticalHeader()->setDefaultSectionSize(22);
+            for (int c = 0; c < 3; ++c)
+                view.setColumnWidth(c, 90 + 7 * c);
+            view.resize(420, 200);
+            view.show();
+            if (!QTest::qWaitForWindowExposed(&view))
+                return QImage();
+            view.selectRow(2);
+            return view.viewport()->grab().toImage();
+        };
+        const QImage own = grabbed(false);
+        const QImage drawn = grabbed(true);
+        QVERIFY(!own.isNull());
+        QCOMPARE(drawn.size(), own.size());
+        int differing = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            for (int x = 0; x < own.width(); ++x)
+                differing += own.pixel(x, y) != drawn.pixel(x, y);
+        }
+        QCOMPARE(differing, 0);
+    }
+
     void selectedRowUsesTheHighlight()
     {
         QStandardItemModel model(2, 1);
