@@ -2,7 +2,9 @@
 // bare Qt Widgets program built the same way that shows one window. Both are started with
 // KAVELOR_EXIT_WHEN_SHOWN set, print a marker once the window has painted and stop; the time
 // runs from the process start to the marker. Each program runs once untimed first (the
-// program's first run of the day also makes its daily copy), then the two alternate.
+// program's first run of the day also makes its daily copy), then they alternate. The bare
+// program runs twice: an empty window, and the same window with a label and a line edit, which
+// shows how much of the difference is the first text any Qt window shows.
 //
 //   bench_startup KAVELOR BARE_WINDOW [ROUNDS]
 //
@@ -25,7 +27,7 @@ using kav::bench::median;
 namespace {
 
 // Milliseconds from start to the marker line, or nothing if the program failed to show it.
-std::optional<double> timeToShown(const QString &program)
+std::optional<double> timeToShown(const QString &program, const QStringList &arguments = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -36,7 +38,7 @@ std::optional<double> timeToShown(const QString &program)
 
     QElapsedTimer timer;
     timer.start();
-    process.start(program, {});
+    process.start(program, arguments);
     QByteArray output;
     std::optional<double> elapsed;
     while (process.waitForReadyRead(30000)) {
@@ -70,20 +72,25 @@ int main(int argc, char *argv[])
     const int rounds = std::max(1, arguments.value(3, QStringLiteral("9")).toInt());
 
     QTextStream out(stdout);
-    if (!timeToShown(kavelor) || !timeToShown(bare))
+    const QStringList withText{QStringLiteral("--text")};
+    if (!timeToShown(kavelor) || !timeToShown(bare) || !timeToShown(bare, withText))
         return 1;
     std::vector<double> kavelorTimes;
     std::vector<double> bareTimes;
+    std::vector<double> textTimes;
     for (int round = 0; round < rounds; ++round) {
         const auto k = timeToShown(kavelor);
         const auto b = timeToShown(bare);
-        if (!k || !b)
+        const auto t = timeToShown(bare, withText);
+        if (!k || !b || !t)
             return 1;
         kavelorTimes.push_back(*k);
         bareTimes.push_back(*b);
+        textTimes.push_back(*t);
     }
     const double k = median(kavelorTimes);
     const double b = median(bareTimes);
+    const double t = median(textTimes);
     out << QStringLiteral("start-up to the window shown, median of %1 rounds (ms):\n").arg(rounds)
         << QStringLiteral("  sign-in window      %1  (min %2)\n")
                .arg(k, 0, 'f', 1)
@@ -91,6 +98,10 @@ int main(int argc, char *argv[])
         << QStringLiteral("  bare Qt window      %1  (min %2)\n")
                .arg(b, 0, 'f', 1)
                .arg(*std::min_element(bareTimes.begin(), bareTimes.end()), 0, 'f', 1)
-        << QStringLiteral("  ratio               %1x  (goal 1.5x)\n").arg(k / b, 0, 'f', 2);
+        << QStringLiteral("  bare, with text     %1  (min %2)\n")
+               .arg(t, 0, 'f', 1)
+               .arg(*std::min_element(textTimes.begin(), textTimes.end()), 0, 'f', 1)
+        << QStringLiteral("  ratio               %1x  (goal 1.5x)\n").arg(k / b, 0, 'f', 2)
+        << QStringLiteral("  ratio to the bare window with text  %1x\n").arg(k / t, 0, 'f', 2);
     return 0;
 }
