@@ -61,11 +61,12 @@ TfrmCadClientes::TfrmCadClientes(AppContext context, QWidget *parent)
     connect(tbl, &LiveTable::currentChanged, this, &TfrmCadClientes::refreshCreditAnalysis);
     connect(tbl, &LiveTable::stateChanged, this, &TfrmCadClientes::refreshCreditAnalysis);
 
+    // The table first: a table lacking a column of the fields says so before the list reads it.
+    openTable();
     guard([this] {
         fillPickers();
         showListing(std::nullopt);
     });
-    openTable();
     refreshCreditAnalysis();
     pgcPrincipal->setCurrentWidget(tabDetalhes);
 }
