@@ -1,6 +1,7 @@
 // Measures settling a 40-item client kit by 40 scans in "Prestação de Contas": for each scan,
 // from the Enter key's arrival in the scan box to the grids and totals showing the piece,
-// against the same statements sent through the MariaDB C client library in this process.
+// against the same statements sent through the MariaDB C client library in this process: as
+// text with the values escaped in, and as statements prepared once and run with bound values.
 //
 //   bench_scans SOCKET SCHEMA [ROUNDS]
 //
@@ -21,11 +22,14 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTextStream>
 #include <QtTest>
 
+#include <array>
 #include <ctime>
+#include <mysql.h>
 
 using namespace kav;
 using kav::bench::BenchConnection;
@@ -175,6 +179,13 @@ Times programScans(AppContext context, const Fixture &fixture)
         if (painted.count == 0)
             qFatal("the items grid was not painted after a scan");
     }
+    // The dialog painted piece by piece over the scans must be what painting it whole draws:
+    // a region left out of a repaint would make the times look better than they are.
+    const QImage onScreen = dialog.screen()->grabWindow(dialog.winId()).toImage().convertToFormat(
+        QImage::Format_RGB32);
+    const QImage whole = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (onScreen != whole)
+        qFatal("the dialog as painted after the scans differs from a full repaint");
     // Every piece must show as returned, or the times measured something else.
     const QString shown = dialog.lblQtDevolvidos->text();
     if (!shown.contains(QString::number(kScans)))
@@ -201,6 +212,116 @@ Times baselineScans(CClient &client, const Fixture &fixture)
         client.run("commit");
         times.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    return times;
+}
+
+// The same statements through the C library's prepared statements, each prepared once and run
+// again with new values, as the program now keeps them: the binary protocol both ways, and
+// every column of every row bound and fetched.
+class CPrepared
+{
+public:
+    CPrepared(MYSQL *mysql, const QString &statement)
+        : m_stmt(mysql_stmt_init(mysql))
+    {
+        const QByteArray text = statement.toUtf8();
+        if (mysql_stmt_prepare(m_stmt, text.constData(), text.size()) != 0)
+            qFatal("C client: %s", mysql_stmt_error(m_stmt));
+    }
+    ~CPrepared() { mysql_stmt_close(m_stmt); }
+    CPrepared(const CPrepared &) = delete;
+    CPrepared &operator=(const CPrepared &) = delete;
+
+    // Runs with text or integer values; the number of rows read.
+    qint64 run(const QVariantList &values)
+    {
+        std::vector<MYSQL_BIND> params(size_t(values.size()));
+        std::vector<QByteArray> texts(size_t(values.size()));
+        std::vector<long long> numbers(size_t(values.size()));
+        std::vector<unsigned long> lengths(size_t(values.size()));
+        for (size_t i = 0; i < params.size(); ++i) {
+            MYSQL_BIND &bind = params[i];
+            bind = MYSQL_BIND{};
+            const QVariant &value = values.at(qsizetype(i));
+            if (value.typeId() == QMetaType::QString) {
+                texts[i] = value.toString().toUtf8();
+                lengths[i] = (unsigned long)texts[i].size();
+                bind.buffer_type = MYSQL_TYPE_STRING;
+                bind.buffer = texts[i].data();
+                bind.buffer_length = lengths[i];
+                bind.length = &lengths[i];
+            } else {
+                numbers[i] = value.toLongLong();
+                bind.buffer_type = MYSQL_TYPE_LONGLONG;
+                bind.buffer = &numbers[i];
+            }
+        }
+        if ((!params.empty() && mysql_stmt_bind_param(m_stmt, params.data()) != 0)
+            || mysql_stmt_execute(m_stmt) != 0)
+            qFatal("C client: %s", mysql_stmt_error(m_stmt));
+        const unsigned fields = mysql_stmt_field_count(m_stmt);
+        if (fields == 0)
+            return 0;
+        std::vector<MYSQL_BIND> columns(fields);
+        std::vector<std::array<char, 256>> buffers(fields);
+        std::vector<unsigned long> sizes(fields);
+        std::vector<my_bool> nulls(fields);
+        for (unsigned i = 0; i < fields; ++i) {
+            columns[i] = MYSQL_BIND{};
+            columns[i].buffer_type = MYSQL_TYPE_STRING;
+            columns[i].buffer = buffers[i].data();
+            columns[i].buffer_length = buffers[i].size();
+            columns[i].length = &sizes[i];
+            columns[i].is_null = &nulls[i];
+        }
+        if (mysql_stmt_bind_result(m_stmt, columns.data()) != 0
+            || mysql_stmt_store_result(m_stmt) != 0)
+            qFatal("C client: %s", mysql_stmt_error(m_stmt));
+        qint64 rows = 0;
+        volatile size_t bytes = 0;
+        while (mysql_stmt_fetch(m_stmt) == 0) {
+            for (unsigned i = 0; i < fields; ++i)
+                bytes = bytes + (nulls[i] ? 0 : sizes[i]);
+            ++rows;
+        }
+        mysql_stmt_free_result(m_stmt);
+        return rows;
+    }
+    qint64 affectedRows() { return qint64(mysql_stmt_affected_rows(m_stmt)); }
+
+private:
+    MYSQL_STMT *m_stmt;
+};
+
+Times preparedBaselineScans(const QString &socket, const QString &schema, const Fixture &fixture)
+{
+    MYSQL *mysql = mysql_init(nullptr);
+    if (!mysql_real_connect(mysql, "localhost", "root", nullptr, schema.toUtf8().constData(), 0,
+                            socket.toUtf8().constData(), 0))
+        qFatal("C client cannot connect: %s", mysql_error(mysql));
+    mysql_set_character_set(mysql, "utf8mb4");
+    Times times;
+    {
+        CPrepared lines(mysql, store::linesOfKit);
+        CPrepared add(mysql, store::addReturned);
+        const auto run = [mysql](const char *text) {
+            if (mysql_query(mysql, text) != 0)
+                qFatal("C client: %s", mysql_error(mysql));
+        };
+        for (size_t i = 0; i < fixture.items.size(); ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            run("start transaction");
+            if (lines.run({fixture.codes[qsizetype(i)], fixture.codclientekit}) != kScans)
+                qFatal("C client: the kit's lines are not found");
+            add.run({1, fixture.items[i]});
+            if (add.affectedRows() != 1)
+                qFatal("C client: the piece was not written");
+            run("commit");
+            times.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    mysql_close(mysql);
     return times;
 }
 
@@ -233,6 +354,7 @@ int main(int argc, char *argv[])
 
     Times program;
     Times baseline;
+    Times prepared;
     for (int r = 0; r < rounds; ++r) {
         putBack(sql, fixture.codclientekit);
         const Times p = programScans(context, fixture);
@@ -242,6 +364,9 @@ int main(int argc, char *argv[])
         putBack(sql, fixture.codclientekit);
         const Times b = baselineScans(client, fixture);
         baseline.ms.insert(baseline.ms.end(), b.ms.begin(), b.ms.end());
+        putBack(sql, fixture.codclientekit);
+        const Times c = preparedBaselineScans(socket, schema, fixture);
+        prepared.ms.insert(prepared.ms.end(), c.ms.begin(), c.ms.end());
     }
     out << "Prestação de Contas, " << kScans << " leituras x " << rounds << " rodadas\n";
     out << QStringLiteral("  programa: mediana %1 ms, pior %2 ms\n")
@@ -257,7 +382,11 @@ int main(int argc, char *argv[])
     out << QStringLiteral("  cliente C: mediana %1 ms, pior %2 ms\n")
                .arg(baseline.median(), 0, 'f', 2)
                .arg(baseline.worst(), 0, 'f', 2);
-    out << QStringLiteral("  razão das medianas: %1\n")
-               .arg(program.median() / std::max(1e-9, baseline.median()), 0, 'f', 2);
+    out << QStringLiteral("  cliente C, comandos preparados uma vez: mediana %1 ms, pior %2 ms\n")
+               .arg(prepared.median(), 0, 'f', 2)
+               .arg(prepared.worst(), 0, 'f', 2);
+    out << QStringLiteral("  razão das medianas: %1 (%2 contra os comandos preparados)\n")
+               .arg(program.median() / std::max(1e-9, baseline.median()), 0, 'f', 2)
+               .arg(program.median() / std::max(1e-9, prepared.median()), 0, 'f', 2);
     return 0;
 }

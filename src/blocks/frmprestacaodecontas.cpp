@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,8 +98,11 @@ void TfrmPrestacaoDeContas::buildLayout()
     lblQtDevolvidos = figures.lblQtDevolvidos;
     lblValorDevolvido = figures.lblValorDevolvido;
     // Figures of a fixed size, wide enough for any kit's value: each scan changes them, and a
-    // label whose size may change lays the whole dialog out again.
+    // label whose size may change lays the whole dialog out again. Each fills its own
+    // background, in the colour that shows through it anyway, so a new figure repaints the
+    // label alone rather than the dialog and everything else under it.
     for (QLabel *figure : {lblQtItens, lblValorTotal, lblQtDevolvidos, lblValorDevolvido}) {
+        figure->setAutoFillBackground(true);
         const int edges = 2 * (figure->frameWidth() + figure->margin()) + 6;
         const int widest =
             figure->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999,99")) + edges;
@@ -163,6 +167,12 @@ void TfrmPrestacaoDeContas::buildLayout()
     actExcluirItem = popDevolvidos->addAction(QStringLiteral("Excluir Item"));
     connect(actExcluirItem, &QAction::triggered, this, &TfrmPrestacaoDeContas::ExcluirItemClick);
     stackGrids(Panel2(), itemsBar, DBGrid1, returnedBar, DBGrid2);
+    // The headers show no selection (their sections are not highlighted), yet with the grid's
+    // selection model they repaint whole on every change of the selected row, that is on every
+    // scan. A selection of their own that nothing changes spares that.
+    for (QTableView *grid : {DBGrid1, DBGrid2})
+        grid->horizontalHeader()->setSelectionModel(
+            new QItemSelectionModel(grid->model(), grid->horizontalHeader()));
 
     // The quantity panel, floating over the items.
     const QuantityPanel panel =
@@ -179,6 +189,10 @@ void TfrmPrestacaoDeContas::buildLayout()
     edtCodigoBarras = scanItens->edit();
     static_cast<QVBoxLayout *>(Panel2()->layout())->insertWidget(0, scanItens);
     connect(scanItens, &ScanBox::scanned, this, &TfrmPrestacaoDeContas::edtCodigoBarrasScanned);
+    // Both fill their background with the dialog's own colour: the box emptied and the answer
+    // written on every scan then repaint from there, not from the dialog's top down.
+    scanItens->setAutoFillBackground(true);
+    scanItens->answer()->setAutoFillBackground(true);
 
     setTabOrder(edtCodigoBarras, DBGrid1);
     setTabOrder(DBGrid1, DBGrid2);

@@ -171,6 +171,7 @@ void TConexao::open()
 {
     QSqlDatabase &db = database();
     db.close();
+    ++m_generation;
     checkTlsFiles(m_settings);
     apply();
     if (!db.open())

@@ -43,6 +43,8 @@ public:
     // Opens when closed: every statement goes through here first.
     void ensureOpen();
     void close();
+    // Counts the openings: a statement prepared on an earlier session is gone with it.
+    quint64 generation() const { return m_generation; }
     QSqlDatabase &database();
     QString connectionName() const { return m_name; }
 
@@ -71,6 +73,7 @@ private:
     QString m_name;
     QSqlDatabase m_db;
     bool m_driverLoaded = false;
+    quint64 m_generation = 0;
 };
 
 } // namespace kav

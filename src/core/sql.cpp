@@ -63,6 +63,13 @@ bool run(QSqlQuery &query, const QString &statement, const QVariantList &values)
     return query.exec();
 }
 
+bool runPrepared(QSqlQuery &query, const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        query.bindValue(int(i), values.at(i));
+    return query.exec();
+}
+
 [[noreturn]] void fail(TConexao &conexao, const QSqlError &error)
 {
     const DbError failure = TConexao::errorOf(error);
@@ -132,6 +139,91 @@ qint64 Sql::insert(const QString &statement, const QVariantList &values) const
 int Sql::execute(const QString &statement, const QVariantList &values) const
 {
     return exec(statement, values).numRowsAffected();
+}
+
+// The prepared queries not in use, all from the session they were prepared on.
+struct PreparedStatement::Result::Pool
+{
+    TConexao &conexao;
+    QString statement;
+    quint64 generation = 0;
+    std::vector<QSqlQuery> idle;
+};
+
+PreparedStatement::PreparedStatement(TConexao &conexao, const QString &statement)
+    : m_pool(std::make_shared<Result::Pool>(Result::Pool{conexao, statement, 0, {}}))
+{
+}
+
+PreparedStatement::Result PreparedStatement::exec(const QVariantList &values) const
+{
+    Result::Pool &pool = *m_pool;
+    TConexao &conexao = pool.conexao;
+    conexao.ensureOpen();
+    if (pool.generation != conexao.generation()) {
+        // Prepared on a session that is gone: the server no longer knows them.
+        pool.idle.clear();
+        pool.generation = conexao.generation();
+    }
+    const auto take = [&pool, &conexao] {
+        if (pool.idle.empty()) {
+            QSqlQuery fresh(conexao.database());
+            if (!fresh.prepare(pool.statement))
+                fail(conexao, fresh.lastError());
+            return fresh;
+        }
+        QSqlQuery kept = std::move(pool.idle.back());
+        pool.idle.pop_back();
+        return kept;
+    };
+    QSqlQuery query = take();
+    bool ok = runPrepared(query, values);
+    if (!ok && writeConflict(query.lastError()) && !inTransaction(conexao))
+        ok = runPrepared(query, values);
+    if (!ok)
+        fail(conexao, query.lastError());
+    return Result(std::move(query), m_pool, pool.generation);
+}
+
+int PreparedStatement::execute(const QVariantList &values) const
+{
+    return exec(values)->numRowsAffected();
+}
+
+PreparedStatement::Result::Result(QSqlQuery query, std::weak_ptr<Pool> pool, quint64 generation)
+    : m_query(std::move(query))
+    , m_pool(std::move(pool))
+    , m_generation(generation)
+{
+}
+
+PreparedStatement::Result &PreparedStatement::Result::operator=(Result &&other) noexcept
+{
+    if (this != &other) {
+        giveBack();
+        m_query = std::move(other.m_query);
+        m_pool = std::move(other.m_pool);
+        m_generation = other.m_generation;
+    }
+    return *this;
+}
+
+PreparedStatement::Result::~Result()
+{
+    giveBack();
+}
+
+void PreparedStatement::Result::giveBack()
+{
+    const std::shared_ptr<Pool> pool = m_pool.lock();
+    m_pool.reset();
+    // Two idle queries cover a result still being read while the next run goes on; more would
+    // only hold statements open on the server.
+    if (!pool || m_generation != pool->conexao.generation() || pool->idle.size() >= 2
+        || !m_query.isActive())
+        return;
+    m_query.finish();
+    pool->idle.push_back(std::move(m_query));
 }
 
 Transaction::Transaction(TConexao &conexao)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,48 @@ public:
 
 private:
     TConexao &m_conexao;
+};
+
+// A statement prepared once and run again with new values, for the few statements repeated at a
+// scanner's pace: preparing each time costs the server a round trip and a parse every run. It
+// is prepared again on the first run after the connection was reopened. Errors come out as
+// from Sql::exec, with the same reopening and the same retry.
+class PreparedStatement
+{
+public:
+    PreparedStatement(TConexao &conexao, const QString &statement);
+
+    // One run's rows. While it is alive its query is the holder's alone: a second run of the
+    // statement meanwhile gets a query of its own, so these rows are never reset under it.
+    class Result
+    {
+    public:
+        Result(Result &&other) noexcept = default;
+        Result &operator=(Result &&other) noexcept;
+        ~Result();
+        Result(const Result &) = delete;
+        Result &operator=(const Result &) = delete;
+
+        QSqlQuery &query() { return m_query; }
+        QSqlQuery *operator->() { return &m_query; }
+
+    private:
+        friend class PreparedStatement;
+        struct Pool;
+        Result(QSqlQuery query, std::weak_ptr<Pool> pool, quint64 generation);
+        void giveBack();
+
+        QSqlQuery m_query;
+        std::weak_ptr<Pool> m_pool;
+        quint64 m_generation = 0;
+    };
+
+    Result exec(const QVariantList &values = {}) const;
+    // Runs an update or delete and returns the number of rows it touched.
+    int execute(const QVariantList &values = {}) const;
+
+private:
+    std::shared_ptr<Result::Pool> m_pool;
 };
 
 // One unit of work: rolled back unless commit() is reached.

@@ -33,10 +33,25 @@ const QString itemsOfClientKit =
                    "where itensclientekit.codclientekit=? "
                    "order by itensclientekit.coditemclientekit");
 
+// Every line of a client kit in the items grid's shape, with `lido` marking the lines of the
+// scanned product (compared by the server as a search is), held until the transaction ends.
+QString scanLinesStatement()
+{
+    return QStringLiteral("select ") + itemColumns + QStringLiteral(", (") + returnedCondition
+           + QStringLiteral(") as devolvidaok, (cadprod.ean13=?) as lido") + itemsOfClientKit
+           + QStringLiteral(" for update");
+}
+
 } // namespace
 
 ClientKitStore::ClientKitStore(TConexao &conexao)
     : m_sql(conexao)
+    , m_scanLines(conexao, scanLinesStatement())
+    , m_addReturned(conexao,
+                    QStringLiteral("update itensclientekit set devolvida='S', "
+                                   "dtdevolucao=current_date, "
+                                   "qtdevolvido=coalesce(qtdevolvido,0)+? "
+                                   "where coditemclientekit=?"))
 {
 }
 
@@ -133,10 +148,7 @@ clientkits::ReturnOutcome ClientKitStore::returnPart(qint64 coditemclientekit, i
 
 void ClientKitStore::addReturned(qint64 coditemclientekit, int quantity) const
 {
-    m_sql.exec(QStringLiteral("update itensclientekit set devolvida='S', "
-                              "dtdevolucao=current_date, "
-                              "qtdevolvido=coalesce(qtdevolvido,0)+? where coditemclientekit=?"),
-               {quantity, coditemclientekit});
+    m_addReturned.exec({quantity, coditemclientekit});
 }
 
 ClientKitStore::ScanResult ClientKitStore::returnScanned(qint64 codclientekit,
@@ -149,12 +161,8 @@ ClientKitStore::ScanResult ClientKitStore::returnScanned(qint64 codclientekit,
     Transaction transaction(m_sql.conexao());
     // Every line of the client kit, held until the piece is written so two scans at once cannot
     // both take the last piece of a line, and read whole: the grids follow from these rows.
-    // `lido` marks the lines of the scanned product, compared by the server as a search is.
-    QSqlQuery query = m_sql.exec(
-        QStringLiteral("select ") + itemColumns + QStringLiteral(", (") + returnedCondition
-            + QStringLiteral(") as devolvidaok, (cadprod.ean13=?) as lido") + itemsOfClientKit
-            + QStringLiteral(" for update"),
-        {scanned, codclientekit});
+    PreparedStatement::Result locked = m_scanLines.exec({scanned, codclientekit});
+    QSqlQuery &query = locked.query();
     const QSqlRecord layout = query.record();
     const int columns = layout.count();
     for (int i = 0; i < columns; ++i)

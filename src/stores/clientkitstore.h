@@ -92,6 +92,9 @@ private:
     clientkits::Totals totalsOf(const QString &statement, qint64 codclientekit) const;
 
     Sql m_sql;
+    // A scanner sends a code every second or so: these two run on every scan.
+    PreparedStatement m_scanLines;
+    PreparedStatement m_addReturned;
 };
 
 } // namespace kav

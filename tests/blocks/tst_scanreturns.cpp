@@ -186,6 +186,37 @@ private slots:
         QCOMPARE(returned(esmalte), 1);
     }
 
+    // The scan's statements stay prepared between scans. A session the server dropped takes
+    // them with it: the scan that meets the dropped session is refused as any statement is
+    // (reopened and said) and changes nothing; the next scan, on the new session, goes in.
+    void aScanAfterTheSessionWasDropped()
+    {
+        scan(batomCode);
+        QCOMPARE(allReturned(), (QList<int>{1, 0, 0, 0, 0}));
+        const qint64 session = sql().scalar("select connection_id()").toLongLong();
+        {
+            TConexao killer(env->installation, QStringLiteral("killer"));
+            killer.setSettings(env->conexao->settings());
+            Sql(killer).exec(QStringLiteral("kill ?"), {session});
+        }
+        scan(esmalteCode);
+        QCOMPARE(env->dialogs.messages.size(), 1);
+        QVERIFY2(env->dialogs.messages.first().text.contains(QLatin1String("reaberta")),
+                 qPrintable(env->dialogs.messages.first().text));
+        QCOMPARE(allReturned(), (QList<int>{1, 0, 0, 0, 0}));
+        QCOMPARE(totals(), (QStringList{"7", "75,00", "1", "10,00"}));
+        env->dialogs.clear();
+        screen->edtCodigoBarras->setFocus();
+        QTRY_VERIFY(screen->edtCodigoBarras->hasFocus());
+        scan(esmalteCode);
+        scan(batomCode);
+        QVERIFY(env->dialogs.texts().isEmpty());
+        QCOMPARE(allReturned(), (QList<int>{2, 1, 0, 0, 0}));
+        QCOMPARE(totals(), (QStringList{"7", "75,00", "3", "40,00"}));
+        QCOMPARE(answer(), QStringLiteral("+1 BATOM (item %1): 2 de 3 devolvidas.").arg(batom));
+        QVERIFY(sql().scalar("select connection_id()").toLongLong() != session);
+    }
+
     // Enter on an empty box neither scans nor moves the focus.
     void anEmptyScanDoesNothing()
     {

@@ -5,6 +5,7 @@
 #include <QtTest>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 using namespace kav;
@@ -238,6 +239,155 @@ private slots:
         }
         QCOMPARE(sql.scalar(QStringLiteral("select 2")).toInt(), 2);
         QVERIFY(sql.scalar(QStringLiteral("select connection_id()")).toLongLong() != id);
+    }
+
+    // A kept statement is prepared once, whatever the values of each run.
+    void preparedStatementIsPreparedOnce()
+    {
+        TestEnvironment env;
+        const Sql sql(*env.conexao);
+        const qint64 a = bankNamed(sql, QStringLiteral("A'S"));
+        const qint64 b = bankNamed(sql, QStringLiteral("B"));
+        const PreparedStatement byCode(*env.conexao,
+                                       QStringLiteral("select banco from cadbanco where codbanco=?"));
+        const int before = preparedOnSession(sql);
+        for (const auto &[code, name] : {std::pair{a, "A'S"}, {b, "B"}, {a, "A'S"}}) {
+            auto result = byCode.exec({code});
+            QVERIFY(result->next());
+            QCOMPARE(result->value(0).toString(), QString::fromUtf8(name));
+            QVERIFY(!result->next());
+        }
+        QCOMPARE(preparedOnSession(sql) - before, 1);
+        const PreparedStatement rename(
+            *env.conexao, QStringLiteral("update cadbanco set banco=? where codbanco=?"));
+        QCOMPARE(rename.execute({QStringLiteral("C"), a}), 1);
+        QCOMPARE(rename.execute({QStringLiteral("C"), qint64(-1)}), 0);
+        QCOMPARE(nameOf(sql, a), QStringLiteral("C"));
+    }
+
+    // A caller still reading one run's rows keeps them while the statement runs again.
+    void preparedResultsAliveAtOnceKeepTheirRows()
+    {
+        TestEnvironment env;
+        const Sql sql(*env.conexao);
+        QList<qint64> codes;
+        for (const char *name : {"A", "B", "C", "D"})
+            codes << bankNamed(sql, QString::fromLatin1(name));
+        const PreparedStatement from(*env.conexao,
+                                     QStringLiteral("select banco from cadbanco "
+                                                    "where codbanco>=? order by codbanco"));
+        const auto readRest = [](PreparedStatement::Result &result) {
+            QString names;
+            while (result->next())
+                names += result->value(0).toString();
+            return names;
+        };
+        {
+            auto first = from.exec({codes.at(0)});
+            QVERIFY(first->next());
+            QCOMPARE(first->value(0).toString(), QStringLiteral("A"));
+            {
+                auto second = from.exec({codes.at(2)});
+                QCOMPARE(readRest(second), QStringLiteral("CD"));
+            }
+            QCOMPARE(readRest(first), QStringLiteral("BCD"));
+        }
+        // Both queries were given back: two results at once again prepare nothing more.
+        const int before = preparedOnSession(sql);
+        {
+            auto one = from.exec({codes.at(3)});
+            auto other = from.exec({codes.at(1)});
+            QCOMPARE(readRest(one) + readRest(other), QStringLiteral("DBCD"));
+        }
+        QCOMPARE(preparedOnSession(sql) - before, 0);
+    }
+
+    // A session that ended takes its prepared statements with it: the first run on the new
+    // session prepares again. Dropped under the statement itself, the run fails as any other
+    // statement does (reopened and said); reopened by anything else, the run just works.
+    void preparedStatementOutlivesAReopenedConnection_data()
+    {
+        QTest::addColumn<QString>("reopenedBy");
+        QTest::newRow("its own run") << "own";
+        QTest::newRow("another statement") << "other";
+        QTest::newRow("a new sign-in") << "open";
+    }
+    void preparedStatementOutlivesAReopenedConnection()
+    {
+        QFETCH(QString, reopenedBy);
+        TestEnvironment env;
+        const Sql sql(*env.conexao);
+        const qint64 code = bankNamed(sql, QStringLiteral("ITAU"));
+        const PreparedStatement byCode(*env.conexao,
+                                       QStringLiteral("select banco, connection_id() from cadbanco "
+                                                      "where codbanco=?"));
+        std::optional<PreparedStatement::Result> held = byCode.exec({code});
+        QVERIFY((*held)->next());
+        const qint64 session = (*held)->value(1).toLongLong();
+        {
+            auto released = byCode.exec({code});   // an idle query of the old session too
+        }
+        if (reopenedBy == QLatin1String("open")) {
+            env.conexao->open();
+        } else {
+            killSession(env, session);
+            try {
+                if (reopenedBy == QLatin1String("own"))
+                    byCode.exec({code});
+                else
+                    sql.exec(QStringLiteral("select 1"));
+                QFAIL("a dropped session went unnoticed");
+            } catch (const DbError &error) {
+                QVERIFY2(error.message().contains(QLatin1String("reaberta")),
+                         qPrintable(error.message()));
+            }
+        }
+        held.reset();   // given back after the reopening: must not be run again
+        for (int run = 0; run < 2; ++run) {
+            auto result = byCode.exec({code});
+            QVERIFY(result->next());
+            QCOMPARE(result->value(0).toString(), QStringLiteral("ITAU"));
+            QVERIFY(result->value(1).toLongLong() != session);
+        }
+    }
+
+    void preparedStatementErrorCarriesTheServersMessage()
+    {
+        TestEnvironment env;
+        const PreparedStatement wrong(*env.conexao,
+                                      QStringLiteral("select semcoluna from cadbanco where codbanco=?"));
+        for (int run = 0; run < 2; ++run) {
+            try {
+                wrong.exec({1});
+                QFAIL("no error raised");
+            } catch (const DbError &error) {
+                QVERIFY2(error.message().contains(QLatin1String("semcoluna")),
+                         qPrintable(error.message()));
+            }
+        }
+    }
+
+private:
+    static qint64 bankNamed(const Sql &sql, const QString &name)
+    {
+        return sql.insert(QStringLiteral("insert into cadbanco (banco) values (?)"), {name});
+    }
+    static QString nameOf(const Sql &sql, qint64 code)
+    {
+        return sql.scalar(QStringLiteral("select banco from cadbanco where codbanco=?"), {code})
+            .toString();
+    }
+    // Statements this session has prepared on the server; asked without preparing one.
+    static int preparedOnSession(const Sql &sql)
+    {
+        const auto row = sql.firstRow(QStringLiteral("show session status like 'Com_stmt_prepare'"));
+        return row ? row->value(1).toInt() : -1;
+    }
+    static void killSession(TestEnvironment &env, qint64 session)
+    {
+        TConexao killer(env.installation, QStringLiteral("killer"));
+        killer.setSettings(env.conexao->settings());
+        Sql(killer).exec(QStringLiteral("kill ?"), {session});
     }
 };
 
