@@ -179,7 +179,8 @@ void measureJumps(QTableView *grid, PagedQueryModel *model, CClient &client, int
                 model->refresh();   // no signpost but the first page's
             model->forgetPages();
             // The statements the model is about to send, measured through the C library after.
-            const int firstShown = top;
+            // A jump to the end shows the last screenful, not the last row alone at the top.
+            const int firstShown = std::max(0, std::min(top, rows - visible));
             const int lastShown = std::min(rows - 1, firstShown + visible - 1);
             std::vector<PagedQueryModel::PageRead> pageReads;
             for (int page = firstShown / PagedQueryModel::pageSize;

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 namespace kav {
 
@@ -57,7 +58,7 @@ void PagedQueryModel::refresh()
     m_rest.stop();
     // The first page, and one row more: a result that fits on it needs no count.
     const Sql sql(m_conexao);
-    auto *first = new Page;
+    auto first = std::make_unique<Page>();
     {
         QSqlQuery query = sql.exec(pageStatement(0, pageSize + 1), m_values);
         const int columns = int(m_selected.size());
@@ -72,15 +73,17 @@ void PagedQueryModel::refresh()
     int rows = int(first->size());
     if (rows > pageSize) {
         first->pop_back();
-        try {
-            rows = sql.scalar(countStatement(), m_values).toInt();
-        } catch (...) {
-            delete first;
-            throw;
-        }
+        rows = sql.scalar(countStatement(), m_values).toInt();
     }
     ++m_pageReads;
-    beginResetModel();
+    // A search that finds what is shown already (another letter typed, the same rows found)
+    // changes nothing on screen: the view keeps its rows and paints nothing. Only when no
+    // other page is held, since only then is the first page all the view can be showing.
+    const Page *shown = m_pages.object(0);
+    const bool unchanged = rows == m_rows && rows > 0 && shown && m_pages.size() == 1
+                           && *shown == *first;
+    if (!unchanged)
+        beginResetModel();
     m_pages.clear();
     m_signposts.clear();
     m_spacedUpTo = -1;
@@ -89,11 +92,10 @@ void PagedQueryModel::refresh()
     if (rows > 0) {
         noteSignposts(0, *first);
         m_spacedUpTo = 0;
-        m_pages.insert(0, first);
-    } else {
-        delete first;
+        m_pages.insert(0, first.release());
     }
-    endResetModel();
+    if (!unchanged)
+        endResetModel();
     if (wantsSignposts())
         m_rest.start(restMs);
 }

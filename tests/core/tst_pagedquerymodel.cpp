@@ -4,6 +4,7 @@
 #include "support/testdatabase.h"
 
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -289,6 +290,71 @@ private slots:
             if (wanted > 0)
                 QCOMPARE(model.value(wanted - 1, "codcli"), below);
             QVERIFY(model.value(wanted, "codcli").isNull());
+        }
+    }
+
+    // A search that finds the rows already shown resets nothing (the view paints nothing new);
+    // one whose first page differs, or that leaves another page held, resets the list. Either
+    // way every row then comes from the new search.
+    void aSearchFindingWhatIsShownResetsNothing_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("dropped");   // the place of the row the second search leaves out
+        QTest::addColumn<bool>("readFurtherPage");
+        QTest::addColumn<bool>("reset");
+        // Every product of 'PRODUTO 1' but one, and one that sorts last: as many rows, and
+        // the first page the same unless the row left out was on it.
+        const QString swapped = QStringLiteral(
+            "(descricao like 'PRODUTO 1%' and codprod <> ?) or codprod = ?");
+        QTest::newRow("a refinement finding the same rows")
+            << QStringLiteral("descricao like 'PRODUTO 1%' and 1=?") << -1 << false << false;
+        QTest::newRow("same first page, only it held") << swapped << 250 << false << false;
+        QTest::newRow("same first page, another page held") << swapped << 250 << true << true;
+        QTest::newRow("as many rows, another first page") << swapped << 5 << false << true;
+        QTest::newRow("fewer rows")
+            << QStringLiteral("descricao like 'PRODUTO 2%' or codprod=?") << -1 << false << true;
+    }
+    void aSearchFindingWhatIsShownResetsNothing()
+    {
+        QFETCH(QString, second);
+        QFETCH(int, dropped);
+        QFETCH(bool, readFurtherPage);
+        QFETCH(bool, reset);
+        const Sql sql(*env->conexao);
+        const QString first = QStringLiteral("from cadprod where descricao like 'PRODUTO 1%'");
+        const QVariant left = sql.scalar(QStringLiteral("select codprod ") + first
+                                             + QStringLiteral(" order by descricao, codprod "
+                                                              "limit 1 offset ?"),
+                                         {std::max(0, dropped)});
+        const QVariant sortsLast = sql.scalar(QStringLiteral(
+            "select codprod from cadprod where descricao like 'PRODUTO 2%' limit 1"));
+        QVariantList values;
+        if (second.contains(QStringLiteral("<> ?")))
+            values << left << sortsLast;
+        else
+            values << (second.contains(QStringLiteral("1=?")) ? QVariant(1) : QVariant(-1));
+        const QString secondFromWhere = QStringLiteral("from cadprod where ") + second;
+        QStringList expected;
+        for (const auto &row : sql.rows("select descricao, codprod " + secondFromWhere
+                                            + " order by descricao, codprod",
+                                        values))
+            expected << row.value(0).toString() + u'#' + row.value(1).toString();
+
+        PagedQueryModel model(*env->conexao, {{"descricao", "Produtos"}}, {"descricao", "codprod"});
+        model.setQuery(first, {}, QStringLiteral("from cadprod"));
+        QCOMPARE(model.rowCount(), 350);
+        if (readFurtherPage)
+            model.value(260, "descricao");
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.setQuery(secondFromWhere, values, QStringLiteral("from cadprod"));
+        QCOMPARE(resets.size(), reset ? 1 : 0);
+        QCOMPARE(model.rowCount(), expected.size());
+        for (int row : {0, 99, 250, 349, int(expected.size()) - 1}) {
+            if (row >= expected.size())
+                continue;
+            QCOMPARE(model.value(row, "descricao").toString() + u'#'
+                         + model.value(row, "codprod").toString(),
+                     expected.at(row));
         }
     }
 
