@@ -9,6 +9,7 @@
 // The schema must already hold the data (kavelor --scale N).
 
 #include "core/pagedquerymodel.h"
+#include "app/appstyle.h"
 #include "benchsupport.h"
 #include "app/screencatalog.h"
 #include "core/conexao.h"
@@ -367,6 +368,8 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's own style, as it runs.
+    kav::useAppStyle();
     const QStringList args = app.arguments();
     if (args.size() < 3) {
         out << "uso: bench_lists SOCKET ESQUEMA [TEXTO [RODADAS [TELA]]]\n";

@@ -8,6 +8,7 @@
 // The bench adds its own block, kit, client and 40 products to the schema.
 
 #include "app/scanbox.h"
+#include "app/appstyle.h"
 #include "benchsupport.h"
 #include "blocks/frmprestacaodecontas.h"
 #include "core/appcontext.h"
@@ -331,6 +332,8 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's own style, as it runs.
+    kav::useAppStyle();
     const QStringList args = app.arguments();
     if (args.size() < 3) {
         out << "uso: bench_scans SOCKET ESQUEMA [RODADAS]\n";

@@ -1,3 +1,4 @@
+#include "app/appstyle.h"
 #include "app/startup.h"
 
 #include <QApplication>
@@ -25,5 +26,6 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavelor"));
+    kav::useAppStyle();
     return kav::runInteractive();
 }
