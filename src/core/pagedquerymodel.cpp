@@ -58,18 +58,8 @@ void PagedQueryModel::refresh()
     m_rest.stop();
     // The first page, and one row more: a result that fits on it needs no count.
     const Sql sql(m_conexao);
-    auto first = std::make_unique<Page>();
-    {
-        QSqlQuery query = sql.exec(pageStatement(0, pageSize + 1), m_values);
-        const int columns = int(m_selected.size());
-        while (query.next()) {
-            QVariantList row;
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                row << query.value(c);
-            first->push_back(std::move(row));
-        }
-    }
+    auto first = std::make_unique<Page>(
+        readRows(sql.exec(pageStatement(0, pageSize + 1), m_values), pageSize + 1));
     int rows = int(first->size());
     if (rows > pageSize) {
         first->pop_back();
@@ -339,6 +329,21 @@ void PagedQueryModel::placeSignposts()
     }
 }
 
+PagedQueryModel::Page PagedQueryModel::readRows(QSqlQuery query, int expected) const
+{
+    Page rows;
+    rows.reserve(size_t(expected));
+    const int columns = int(m_selected.size());
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << query.value(c);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 const PagedQueryModel::Page *PagedQueryModel::page(int number) const
 {
     if (const Page *cached = m_pages.object(number))
@@ -349,17 +354,7 @@ const PagedQueryModel::Page *PagedQueryModel::page(int number) const
         return nullptr;
     const PageRead read = pageRead(first);
     ++m_pageReads;
-    QSqlQuery query = Sql(m_conexao).exec(read.statement, read.values);
-    auto *rows = new Page;
-    rows->reserve(size_t(count));
-    const int columns = int(m_selected.size());
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << query.value(c);
-        rows->push_back(std::move(row));
-    }
+    auto *rows = new Page(readRows(Sql(m_conexao).exec(read.statement, read.values), count));
     if (read.reverse)
         std::reverse(rows->begin(), rows->end());
     noteSignposts(first, *rows);

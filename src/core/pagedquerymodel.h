@@ -4,6 +4,7 @@
 
 #include <QCache>
 #include <QHash>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTimer>
@@ -98,6 +99,8 @@ private:
     // Values only: a record per row would copy every column's name and type each time.
     using Page = std::vector<QVariantList>;
     const Page *page(int number) const;
+    // Every row of a page statement's result, as values.
+    Page readRows(QSqlQuery query, int expected) const;
     // The value at a place of the select list.
     QVariant valueAt(int row, int selected) const;
 
