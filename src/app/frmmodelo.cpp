@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -125,6 +127,22 @@ void TfrmModelo::focusNextField(bool forward)
     focusNextPrevChild(forward);
 }
 
+namespace {
+
+// Whether the screen's tab is the one in front. Taking the focus brings a tab forward, and the
+// tab it covers is shown again when it comes back: a screen behind that took the focus would
+// start the two passing it back and forth without end.
+bool inFront(const QWidget *screen)
+{
+    for (const QWidget *w = screen->parentWidget(); w; w = w->parentWidget()) {
+        if (const auto *window = qobject_cast<const QMdiSubWindow *>(w))
+            return window->mdiArea() && window->mdiArea()->activeSubWindow() == window;
+    }
+    return true;
+}
+
+} // namespace
+
 void TfrmModelo::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -134,7 +152,7 @@ void TfrmModelo::showEvent(QShowEvent *event)
     // focus, the screen takes it if nothing of its own has it.
     QTimer::singleShot(0, this, [this] {
         QWidget *focused = QApplication::focusWidget();
-        if (!isVisible() || (focused && isAncestorOf(focused)))
+        if (!isVisible() || (focused && isAncestorOf(focused)) || !inFront(this))
             return;
         for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
             if (isAncestorOf(w) && w->isEnabled() && w->isVisible()

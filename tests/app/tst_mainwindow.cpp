@@ -322,6 +322,38 @@ private slots:
         QCOMPARE(openCount(), 1);
     }
 
+    // Two screens open: the one in front keeps the focus, and nothing keeps passing it between
+    // them (each taking it would bring its tab forward, and the other would take it back).
+    void theFocusSettlesWithTwoScreensOpen_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("copies, then products") << "Restaurar Cópia" << "Produtos";
+        QTest::newRow("products, then copies") << "Produtos" << "Restaurar Cópia";
+        QTest::newRow("clients, then banks") << "Clientes" << "Bancos";
+    }
+    void theFocusSettlesWithTwoScreensOpen()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        principal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(principal.get()));
+        button(first)->click();
+        QTest::qWait(50);
+        button(second)->click();
+        QTest::qWait(100);
+        QMdiSubWindow *front = principal->controledepagina()->activeSubWindow();
+        QVERIFY(front);
+        int changes = 0;
+        const QMetaObject::Connection counting = connect(
+            qApp, &QApplication::focusChanged, this, [&changes] { ++changes; });
+        QTest::qWait(300);
+        disconnect(counting);
+        QVERIFY2(changes <= 1, qPrintable(QStringLiteral("%1 focus changes").arg(changes)));
+        QCOMPARE(principal->controledepagina()->activeSubWindow(), front);
+        QVERIFY(front->isAncestorOf(QApplication::focusWidget()));
+    }
+
     void aScreenThatStaysBehindIsNotBroughtForward()
     {
         QWidget *probe = principal->openScreen(probeKind(QString(), false, false));
