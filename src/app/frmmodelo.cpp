@@ -11,11 +11,11 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
